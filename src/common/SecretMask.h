@@ -1,0 +1,14 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+// Log lines keep their shape but never carry the password or a text that deciphers to it.
+inline constexpr const char* kSecretMask = "******";
+
+// A copy of value in which every member named "PassWord" or "pwd", at any depth, reads kSecretMask.
+nlohmann::json maskSecrets(const nlohmann::json& value);
+
+// A copy of a URL in which the value of the query key "pwd" reads kSecretMask.
+std::string maskSecretInQuery(std::string_view url);
