@@ -59,3 +59,56 @@ void writeFile(const std::filesystem::path& path, const std::string& bytes) {
 std::filesystem::path fixture(const std::string& name) {
     return std::filesystem::path(VANTORIX_FIXTURES) / name;
 }
+
+namespace {
+
+std::string escapeXml(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+std::string xmlNode(const nlohmann::json& value) {
+    if (value.is_object()) {
+        std::string out = "<dict>";
+        for (const auto& [key, member] : value.items()) {
+            out += "<key>" + escapeXml(key) + "</key>" + xmlNode(member);
+        }
+        return out + "</dict>";
+    }
+    if (value.is_array()) {
+        std::string out = "<array>";
+        for (const auto& element : value) {
+            out += xmlNode(element);
+        }
+        return out + "</array>";
+    }
+    if (value.is_boolean()) {
+        return value.get<bool>() ? "<true/>" : "<false/>";
+    }
+    if (value.is_number_integer()) {
+        return "<integer>" + value.dump() + "</integer>";
+    }
+    return "<string>" + escapeXml(value.get<std::string>()) + "</string>";
+}
+
+}  // namespace
+
+std::string xmlPlist(const nlohmann::json& value) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">" + xmlNode(value) +
+           "</plist>\n";
+}

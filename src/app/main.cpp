@@ -1,0 +1,18 @@
+#include <curl/curl.h>
+
+#include <QApplication>
+#include <QMainWindow>
+
+#include "app/AppDelegate.h"
+
+int main(int argc, char* argv[]) {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    QApplication application(argc, argv);
+    QMainWindow window;
+    window.setWindowTitle(QStringLiteral("打印服务登录"));
+    AppDelegate delegate;
+    delegate.setWindow(&window);
+    window.show();
+    delegate.applicationDidFinishLaunching();
+    return application.exec();
+}

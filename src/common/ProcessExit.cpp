@@ -1,0 +1,10 @@
+#include "common/ProcessExit.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+void endProcess(int status) {
+    std::fflush(nullptr);
+    _exit(status);
+}

@@ -1,0 +1,173 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QtTest/QTest>
+
+#include "LoginTestFixture.h"
+#include "app/AppDelegate.h"
+#include "login/LoginView.h"
+#include "login/UiViewController.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const nlohmann::json kSaved = {{"vantorix",
+                                {{"ServerIp", "192.0.2.10"},
+                                 {"UserName", "张三"},
+                                 {"PassWord", "b0f29a4882bbf26371531cfc11602631"},
+                                 {"AuthMode", "用户名密码"},
+                                 {"select_printer_name", "财务部打印机"}}}};
+
+template <typename Widget>
+Widget* child(QWidget* window, const char* name) {
+    auto* widget = window->findChild<Widget*>(name);
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+}
+
+class Start : public LoginTest {};
+
+}  // namespace
+
+TEST_F(Start, SelectsFirstItemsThenSetsTheDelegateThenLoadsThenKeepsTheCredentials) {
+    writeSettings(kSaved);
+    UiViewController controller(controls);
+    controller.test();
+    const Lines& calls = controls.calls();
+    ASSERT_GE(calls.size(), 5u);
+    EXPECT_EQ(Lines(calls.begin(), calls.begin() + 3),
+              (Lines{"AuthModeSelect.selectItemAtIndex(0)", "SelectPrinter.selectItemAtIndex(0)",
+                     "AuthModeSelect.setDelegate"}));
+    EXPECT_EQ(Lines(calls.end() - 2, calls.end()),
+              (Lines{"UserName.stringValue", "UserPassWord.stringValue"}));
+    EXPECT_EQ(login::user_name.get(), "张三");
+    EXPECT_EQ(login::pass_word.get(), "打印123");
+}
+
+TEST_F(Start, WithoutASettingsFileKeepsTheEmptyFields) {
+    UiViewController controller(controls);
+    controller.test();
+    EXPECT_EQ(login::user_name.get(), "");
+    EXPECT_EQ(login::pass_word.get(), "");
+    EXPECT_EQ(controls[Outlet::AuthModeSelect].selected, 0);
+    EXPECT_EQ(controls[Outlet::SelectPrinter].selected, 0);
+}
+
+TEST_F(Start, TheRealWindowShowsTheSavedSettings) {
+    writeSettings(kSaved);
+    QMainWindow window;
+    AppDelegate delegate;
+    delegate.setWindow(&window);
+    window.show();
+    delegate.applicationDidFinishLaunching();
+
+    const Lines lines = log.lines();
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(Lines(lines.begin(), lines.begin() + 4),
+              (Lines{"applicationDidFinishLaunching1", "applicationDidFinishLaunching2",
+                     "applicationDidFinishLaunching3", "GetLocaldata"}));
+    EXPECT_EQ(child<QLineEdit>(&window, "ServerIP")->text(), "192.0.2.10");
+    EXPECT_EQ(child<QLineEdit>(&window, "UserName")->text(), "张三");
+    EXPECT_EQ(child<QLineEdit>(&window, "UserPassWord")->text(), "打印123");
+    EXPECT_EQ(child<QLineEdit>(&window, "UserPassWord")->echoMode(), QLineEdit::Password);
+    auto* printers = child<QComboBox>(&window, "SelectPrinter");
+    EXPECT_EQ(printers->count(), 2);
+    EXPECT_EQ(printers->currentText(), "财务部打印机");
+    EXPECT_FALSE(printers->isEditable());
+    auto* modes = child<QComboBox>(&window, "AuthModeSelect");
+    EXPECT_FALSE(modes->isEditable());
+    EXPECT_EQ(modes->currentText(), "用户名密码");
+    EXPECT_EQ(login::user_name.get(), "张三");
+    EXPECT_EQ(login::pass_word.get(), "打印123");
+}
+
+TEST_F(Start, TheSavedModeStartsTheWindowInThatModesState) {
+    identity->mac = "00:0A:FF:10:3C:07";
+    nlohmann::json saved = kSaved;
+    saved["vantorix"]["AuthMode"] = "Mac地址";
+    writeSettings(saved);
+    QMainWindow window;
+    AppDelegate delegate;
+    delegate.setWindow(&window);
+    delegate.applicationDidFinishLaunching();
+
+    EXPECT_EQ(child<QLabel>(&window, "authLabel")->text(), "Mac地址：");
+    auto* user = child<QLineEdit>(&window, "UserName");
+    EXPECT_EQ(user->text(), "00:0A:FF:10:3C:07");
+    EXPECT_FALSE(user->isEnabled());
+    EXPECT_FALSE(child<QLineEdit>(&window, "UserPassWord")->isEnabled());
+    EXPECT_EQ(login::user_name.get(), "00:0A:FF:10:3C:07");
+}
+
+TEST_F(Start, HiddenServerModeHidesTheFieldAndItsCaption) {
+    writeSettings({{"vantorix", {{"ServerIP_Mode", "3"}, {"ServerIp", "192.0.2.10"}}}});
+    QMainWindow window;
+    AppDelegate delegate;
+    delegate.setWindow(&window);
+    window.show();
+    delegate.applicationDidFinishLaunching();
+    EXPECT_FALSE(child<QLineEdit>(&window, "ServerIP")->isVisible());
+    EXPECT_FALSE(child<QLabel>(&window, "ServerIPLabel")->isVisible());
+    EXPECT_EQ(child<QLineEdit>(&window, "ServerIP")->text(), "192.0.2.10");
+}
+
+namespace {
+
+struct ActionSpy : LoginActions {
+    Lines actions;
+    void VerifyAuth() override { actions.push_back("VerifyAuth"); }
+    void ConfirmButton() override { actions.push_back("ConfirmButton"); }
+    void VerifyCancel() override { actions.push_back("VerifyCancel"); }
+    void mouseUp() override { actions.push_back("mouseUp"); }
+};
+
+}  // namespace
+
+TEST(LoginViewKeyboard, NamesTabOrderAndKeysAreThoseUsersExpect) {
+    LoginView view;
+    ActionSpy spy;
+    view.setActionTarget(&spy);
+    view.show();
+    QApplication::setActiveWindow(&view);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+
+    const Lines order = {"ServerIP",      "AuthModeSelect", "UserName",      "UserPassWord",
+                         "SelectPrinter", "VerifyButton",   "ConfirmButton", "CancelButton"};
+    EXPECT_EQ(QApplication::focusWidget(), view.findChild<QWidget*>("ServerIP"));
+    for (size_t i = 0; i < order.size(); ++i) {
+        auto* widget = view.findChild<QWidget*>(QString::fromStdString(order[i]));
+        ASSERT_NE(widget, nullptr) << order[i];
+        EXPECT_EQ(widget->accessibleName().toStdString(), order[i]);
+        EXPECT_EQ(QApplication::focusWidget(), widget) << "tab stop " << i;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    for (const char* name : {"ServerIPLabel", "AuthMessageDisplay", "authLabel"}) {
+        EXPECT_EQ(view.findChild<QWidget*>(name)->accessibleName().toStdString(), name);
+    }
+
+    QTest::keyClick(view.findChild<QLineEdit*>("UserPassWord"), Qt::Key_Return);
+    QTest::keyClick(view.findChild<QLineEdit*>("ServerIP"), Qt::Key_Enter);
+    QTest::keyClick(view.findChild<QLineEdit*>("UserName"), Qt::Key_Escape);
+    QTest::mouseClick(view.findChild<QPushButton*>("VerifyButton"), Qt::LeftButton);
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(spy.actions,
+              (Lines{"ConfirmButton", "ConfirmButton", "VerifyCancel", "VerifyAuth", "mouseUp"}));
+}
+
+TEST(LoginViewKeyboard, TheStatusLineDescribesItsMessageToScreenReaders) {
+    LoginView view;
+    view.setStringValue(Outlet::AuthMessageDisplay, "请输入服务器地址");
+    auto* status = view.findChild<QLabel*>("AuthMessageDisplay");
+    EXPECT_EQ(status->accessibleDescription(), "请输入服务器地址");
+    EXPECT_TRUE(status->isHidden());
+}
+
+TEST_F(Start, CancelEndsTheProcessAtOnceWithStatusZero) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    UiViewController controller(controls);
+    EXPECT_EXIT(controller.VerifyCancel(), testing::ExitedWithCode(0), "");
+}
