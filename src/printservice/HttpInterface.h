@@ -1,0 +1,72 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "host/HostIdentity.h"
+
+// Argument map of one request: key = value pairs of the query. Keys go into the URL as they are,
+// values percent-encoded.
+using ArgumentMap = std::map<std::string, std::string>;
+
+// The print server client. Class operations only; its state (the server address, the printer list
+// of the last accepted authentication) is process-wide and safe to use from several threads.
+class HttpInterface {
+public:
+    HttpInterface() = delete;
+
+    // How long one request may take, from the start of HttpGet to the decoded reply.
+    static constexpr std::chrono::milliseconds kRequestBound{9000};
+
+    // Request layer.
+    static void SetServerIp(std::string address);
+    // The URL path of a request: the endpoint map file's text entry for the name, else
+    // "/vantorix/printservice/<name>". Null only when the name is null.
+    static std::optional<std::string> GetUrlFromLocal(const std::optional<std::string>& name);
+    // One GET of "http://<server><path>?<query>"; the decoded reply when the status is 200 and the
+    // body is JSON with an object or an array at the top, else null.
+    static std::optional<nlohmann::json> HttpGet(const std::string& name,
+                                                 const ArgumentMap& arguments);
+
+    // Authentication requests: 0 accepted, -1 no reply, -2 refused.
+    static int32_t ClientAuthenticationToServerByUserNameAndPassWord(const std::string& userName,
+                                                                     const std::string& passWord);
+    static int32_t ClientAuthenticationToServerByDomain();
+    static int32_t ClientAuthenticationToServerByMac();
+    static int32_t ClientAuthenticationToServerByIP();
+    // The printer records of the last accepted authentication; null when there are none.
+    static std::shared_ptr<const nlohmann::json> GetPrinterList();
+
+    // Host identity, as the installed host::HostIdentity reports it.
+    static std::optional<std::string> GetMacAddress();
+    static std::optional<std::string> getIpAddresses();
+    static std::optional<host::DomainUser> GetDomainAndUserName();
+
+    // Conversions.
+    // The login settings file's root dictionary as stored (the password stays enciphered).
+    static std::optional<nlohmann::json> GetUserNameAndPasswdFromFile();
+    // MD5 of the text's UTF-8 bytes up to the first NUL, as 32 upper-case hexadecimal digits.
+    static std::string md5(std::string_view text);
+    // Pretty-printed JSON of a dictionary or array; null (and a log line) when it cannot be
+    // encoded.
+    static std::optional<std::string> DataTOjsonString(const nlohmann::json& value);
+    // "key=value" tokens separated by single spaces, with the print-preset orientation defaulting
+    // to "1".
+    static std::map<std::string, std::string> AttributeDataParse(
+        const std::optional<std::string>& text);
+
+    // Test seams. The program keeps the bound of kRequestBound.
+    static void setRequestBound(std::chrono::milliseconds bound);
+    // The server address and the printer list back to null, the bound back to kRequestBound.
+    static void resetForTesting();
+};
+
+// Percent-encoding of the text's UTF-8 bytes up to the first NUL: the RFC 3986 unreserved
+// characters stay, every other byte becomes "%XX" in upper-case hexadecimal.
+std::string URLEncodedString(std::string_view text);

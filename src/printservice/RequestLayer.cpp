@@ -1,0 +1,77 @@
+#include "common/Log.h"
+#include "common/Paths.h"
+#include "common/PropertyList.h"
+#include "common/SecretMask.h"
+#include "printservice/ClientState.h"
+#include "printservice/HttpInterface.h"
+#include "printservice/HttpTransport.h"
+#include "printservice/ReplyDecoding.h"
+
+namespace {
+
+bool isUnreserved(unsigned char byte) {
+    return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+           (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' || byte == '~';
+}
+
+std::string queryText(const ArgumentMap& arguments) {
+    std::string query;
+    for (const auto& [key, value] : arguments) {
+        if (!query.empty()) {
+            query += '&';
+        }
+        query += key + "=" + URLEncodedString(value);
+    }
+    return query;
+}
+
+}  // namespace
+
+std::string URLEncodedString(std::string_view text) {
+    static constexpr char kHexDigits[] = "0123456789ABCDEF";
+    std::string encoded;
+    for (const char c : text.substr(0, text.find('\0'))) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (isUnreserved(byte)) {
+            encoded += c;
+        } else {
+            encoded += '%';
+            encoded += kHexDigits[byte >> 4];
+            encoded += kHexDigits[byte & 0x0F];
+        }
+    }
+    return encoded;
+}
+
+std::optional<std::string> HttpInterface::GetUrlFromLocal(const std::optional<std::string>& name) {
+    if (!name) {
+        return std::nullopt;
+    }
+    // Read afresh every time, so that an edited map applies to the next request.
+    const auto map = plistfile::readDictionary(paths::endpointMapFile());
+    if (map) {
+        const auto entry = map->find(*name);
+        if (entry != map->end() && entry->is_string()) {
+            Log("%@", {*map});
+            return entry->get<std::string>();
+        }
+    }
+    return "/vantorix/printservice/" + *name;
+}
+
+std::optional<nlohmann::json> HttpInterface::HttpGet(const std::string& name,
+                                                     const ArgumentMap& arguments) {
+    const auto deadline = std::chrono::steady_clock::now() + printservice::requestBound();
+    const auto server = printservice::serverIp();
+    if (!server) {
+        return std::nullopt;
+    }
+    const std::string query = queryText(arguments);
+    const std::string url = "http://" + *server + *GetUrlFromLocal(name) + "?" + query;
+    Log("%@", {maskSecretInQuery(url)});
+    const auto body = printservice::getReplyBody(url, deadline);
+    if (!body) {
+        return std::nullopt;
+    }
+    return printservice::decodeReply(*body);
+}

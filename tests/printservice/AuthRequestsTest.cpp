@@ -1,0 +1,176 @@
+#include <functional>
+
+#include "PrintServiceTest.h"
+#include "TestServer.h"
+
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kEarlierList = R"([{"id":"old","name":"旧打印机"}])";
+constexpr const char* kMacQuery = "mac=00%3A0A%3AFF%3A10%3A3C%3A07";
+
+class AuthRequestsTest : public PrintServiceTest {
+protected:
+    void SetUp() override {
+        PrintServiceTest::SetUp();
+        HttpInterface::SetServerIp(server.address());
+    }
+
+    // A success before the case, so that the case shows whether it replaced the list.
+    void haveEarlierList() {
+        server.reply(200, std::string(R"({"code":"01","directDeviceList":)") + kEarlierList + "}");
+        ASSERT_EQ(HttpInterface::ClientAuthenticationToServerByMac(), 0);
+        log.clear();
+    }
+
+    static json printerList() {
+        const auto list = HttpInterface::GetPrinterList();
+        return list ? *list : json();
+    }
+
+    TestServer server;
+};
+
+struct RequestKind {
+    const char* what;
+    std::function<int32_t()> call;
+    std::string target;
+    // The target as the log shows it.
+    std::string loggedTarget;
+    std::optional<std::string> lineBefore;
+    // Prefix of the line that shows the reply, when the request logs one.
+    std::optional<std::string> replyLine;
+    std::string refusal;
+    std::string noReply;
+};
+
+std::vector<RequestKind> requestKinds() {
+    const std::string macLine = R"({"mac":"00:0A:FF:10:3C:07"})";
+    const std::string userQuery =
+        std::string(kMacQuery) + "&pwd=%E6%89%93%20%E5%8D%B0%201%2B&username=%E5%BC%A0%E4%B8%89";
+    const std::string domainQuery = std::string("domain=CORP&domainUser=alice&") + kMacQuery;
+    const std::string macQuery = kMacQuery;
+    return {
+        {"user name and password",
+         [] {
+             return HttpInterface::ClientAuthenticationToServerByUserNameAndPassWord("张三",
+                                                                                     "打 印 1+");
+         },
+         "/vantorix/printservice/authbyuserpwd?" + userQuery,
+         "/vantorix/printservice/authbyuserpwd?" + std::string(kMacQuery) +
+             "&pwd=******&username=%E5%BC%A0%E4%B8%89",
+         std::nullopt, "dic = ", "ClientAuthenticationToServer error = ",
+         "ClientAuthenticationToServer response from server fail"},
+        {"domain", [] { return HttpInterface::ClientAuthenticationToServerByDomain(); },
+         "/vantorix/printservice/authByDomainUser?" + domainQuery,
+         "/vantorix/printservice/authByDomainUser?" + domainQuery,
+         R"({"domain":"CORP","domainUser":"alice","mac":"00:0A:FF:10:3C:07"})", std::nullopt,
+         "Domain error = ", "Domain response from server fail"},
+        {"MAC address", [] { return HttpInterface::ClientAuthenticationToServerByMac(); },
+         "/vantorix/printservice/authByMac?" + macQuery,
+         "/vantorix/printservice/authByMac?" + macQuery, macLine, "",
+         "Mac error = ", "Mac response from server fail"},
+        {"IP address", [] { return HttpInterface::ClientAuthenticationToServerByIP(); },
+         "/vantorix/printservice/authByIP?" + macQuery,
+         "/vantorix/printservice/authByIP?" + macQuery, macLine, "",
+         "IP error = ", "IP response from server fail"},
+    };
+}
+
+TEST_F(AuthRequestsTest, EachRequestAcceptedRefusedOrUnanswered) {
+    const std::string accepted =
+        R"({"code":"01","directDeviceList":[{"id":7,"name":"P1"},{"id":"p2","name":"打印机"}]})";
+    const std::string refused = R"({"code":"00","err":"账号错误"})";
+    const std::string newList = R"([{"id":7,"name":"P1"},{"id":"p2","name":"打印机"}])";
+    struct Outcome {
+        const char* what;
+        int status;
+        std::string body;
+        int32_t result;
+        std::string replyText;
+        std::function<std::string(const RequestKind&)> lastLine;
+        std::string list;
+    };
+    const Outcome outcomes[] = {
+        {"accepted", 200, accepted, 0, accepted,
+         [&](const RequestKind&) { return "list = " + newList; }, newList},
+        {"refused", 200, refused, -2, refused,
+         [](const RequestKind& kind) { return "HttpInterface " + kind.refusal + "账号错误"; },
+         kEarlierList},
+        {"no reply", 500, accepted, -1, "(null)",
+         [](const RequestKind& kind) { return "HttpInterface " + kind.noReply; }, kEarlierList},
+    };
+    for (const auto& kind : requestKinds()) {
+        for (const auto& outcome : outcomes) {
+            SCOPED_TRACE(std::string(kind.what) + ", " + outcome.what);
+            haveEarlierList();
+            server.reply(outcome.status, outcome.body);
+
+            EXPECT_EQ(kind.call(), outcome.result);
+
+            EXPECT_EQ(server.received().back().target, kind.target);
+            EXPECT_EQ(printerList(), json::parse(outcome.list));
+            std::vector<std::string> expected;
+            if (kind.lineBefore) {
+                expected.push_back(*kind.lineBefore);
+            }
+            expected.push_back("http://" + server.address() + kind.loggedTarget);
+            if (kind.replyLine) {
+                expected.push_back(*kind.replyLine + outcome.replyText);
+            }
+            expected.push_back(outcome.lastLine(kind));
+            EXPECT_EQ(log.lines(), expected);
+        }
+    }
+}
+
+TEST_F(AuthRequestsTest, RepliesOfTheWrongShape) {
+    struct Case {
+        const char* body;
+        int32_t result;
+        const char* list;
+        std::string lastLine;
+    };
+    const Case cases[] = {
+        {R"([{"code":"01"}])", -2, kEarlierList, "HttpInterface Mac error = (null)"},
+        {R"({"code":1,"err":"e"})", -2, kEarlierList, "HttpInterface Mac error = e"},
+        {R"({"code":null})", -2, kEarlierList, "HttpInterface Mac error = (null)"},
+        {R"({"code":"1","err":"e"})", -2, kEarlierList, "HttpInterface Mac error = e"},
+        {R"({"err":"e"})", -2, kEarlierList, "HttpInterface Mac error = e"},
+        {R"({"code":"02","err":{"why":"x"}})", -2, kEarlierList,
+         R"(HttpInterface Mac error = {"why":"x"})"},
+        {R"({"code":"01"})", 0, "null", "list = (null)"},
+        {R"({"code":"01","directDeviceList":{"id":1}})", 0, "null", "list = (null)"},
+        {R"({"code":"01","directDeviceList":[1,{"id":"a","name":"A"},"x",null,[],{"id":2}]})", 0,
+         R"([{"id":"a","name":"A"},{"id":2}])", R"(list = [{"id":"a","name":"A"},{"id":2}])"},
+        {R"({"code":"01","directDeviceList":[]})", 0, "[]", "list = []"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        haveEarlierList();
+        server.reply(200, c.body);
+        EXPECT_EQ(HttpInterface::ClientAuthenticationToServerByMac(), c.result);
+        EXPECT_EQ(printerList(), json::parse(c.list));
+        ASSERT_FALSE(log.lines().empty());
+        EXPECT_EQ(log.lines().back(), c.lastLine);
+    }
+}
+
+TEST_F(AuthRequestsTest, DomainRequestWithoutDomainIdentitySendsNothing) {
+    identity->domainUser.reset();
+    EXPECT_EQ(HttpInterface::ClientAuthenticationToServerByDomain(), -2);
+    EXPECT_TRUE(server.received().empty());
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(AuthRequestsTest, MissingMacAddressIsSentEmpty) {
+    identity->mac.reset();
+    server.reply(200, R"({"code":"01"})");
+    EXPECT_EQ(HttpInterface::ClientAuthenticationToServerByIP(), 0);
+    ASSERT_EQ(server.received().size(), 1u);
+    EXPECT_EQ(server.received()[0].target, "/vantorix/printservice/authByIP?mac=");
+    EXPECT_EQ(log.lines().front(), R"({"mac":""})");
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+#include "PrintServiceTest.h"
+#include "TestServer.h"
+
+namespace {
+
+using nlohmann::json;
+
+using EndpointMapTest = PrintServiceTest;
+
+TEST_F(EndpointMapTest, TextEntryReplacesDefaultPath) {
+    const json map = {{"authByIP", "/alt/ip"}, {"authByDomainUser", "/alt/domain"}};
+    const std::string xmlMap = xmlPlist(map);
+    const std::string binary = readFile(fixture("endpoint-map-binary.plist"));
+    struct Case {
+        const char* what;
+        std::optional<std::string> file;
+        const char* name;
+        std::string expected;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"no file", std::nullopt, "authByIP", "/vantorix/printservice/authByIP", {}},
+        {"entry", xmlMap, "authByIP", "/alt/ip", {map.dump()}},
+        {"other entries only", xmlMap, "authByMac", "/vantorix/printservice/authByMac", {}},
+        {"entry not a text",
+         xmlPlist({{"authByIP", 5}}),
+         "authByIP",
+         "/vantorix/printservice/authByIP",
+         {}},
+        {"array root",
+         xmlPlist(json::array({"authByIP", "/alt/ip"})),
+         "authByIP",
+         "/vantorix/printservice/authByIP",
+         {}},
+        {"not a property list",
+         "authByIP=/alt/ip\n",
+         "authByIP",
+         "/vantorix/printservice/authByIP",
+         {}},
+        {"binary",
+         binary,
+         "authByIP",
+         "/binary/ip",
+         {R"({"authByDomainUser":"/binary/domain","authByIP":"/binary/ip"})"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(paths::endpointMapFile());
+        if (c.file) {
+            writeFile(paths::endpointMapFile(), *c.file);
+        }
+        log.clear();
+        EXPECT_EQ(HttpInterface::GetUrlFromLocal(c.name), c.expected);
+        EXPECT_EQ(log.lines(), c.lines);
+    }
+    EXPECT_EQ(HttpInterface::GetUrlFromLocal(std::nullopt), std::nullopt);
+}
+
+TEST_F(EndpointMapTest, MapIsReadForEveryRequest) {
+    TestServer server;
+    server.reply(200, "{}");
+    HttpInterface::SetServerIp(server.address());
+
+    HttpInterface::HttpGet("authByMac", {{"mac", "x"}});
+    writeFile(paths::endpointMapFile(), xmlPlist({{"authByMac", "/alt/mac"}}));
+    log.clear();
+    HttpInterface::HttpGet("authByMac", {{"mac", "x"}});
+
+    const auto received = server.received();
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[0].target, "/vantorix/printservice/authByMac?mac=x");
+    EXPECT_EQ(received[1].target, "/alt/mac?mac=x");
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{R"({"authByMac":"/alt/mac"})",
+                                        "http://" + server.address() + "/alt/mac?mac=x"}));
+}
+
+}  // namespace
