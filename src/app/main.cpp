@@ -4,6 +4,7 @@
 #include <QMainWindow>
 
 #include "app/AppDelegate.h"
+#include "common/ProcessExit.h"
 
 int main(int argc, char* argv[]) {
     curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -14,5 +15,6 @@ int main(int argc, char* argv[]) {
     delegate.setWindow(&window);
     window.show();
     delegate.applicationDidFinishLaunching();
-    return application.exec();
+    // Leave without destructors: an authentication task may still be waiting on the server.
+    endProcess(application.exec());
 }

@@ -12,11 +12,12 @@ std::unique_ptr<UiViewController> UiViewController::createWithView() {
 }
 
 UiViewController::UiViewController(std::unique_ptr<LoginView> view)
-    : ownedView_(std::move(view)), controls_(*ownedView_) {
+    : ownedView_(std::move(view)), controls_(*ownedView_), exitProcess_(endProcess) {
     ownedView_->setActionTarget(this);
 }
 
-UiViewController::UiViewController(LoginControls& controls) : controls_(controls) {}
+UiViewController::UiViewController(LoginControls& controls)
+    : controls_(controls), exitProcess_(endProcess) {}
 
 UiViewController::~UiViewController() = default;
 
@@ -31,14 +32,6 @@ void UiViewController::test() {
     GetLocalData();
     login::user_name.set(controls_.stringValue(Outlet::UserName));
     login::pass_word.set(controls_.stringValue(Outlet::UserPassWord));
-}
-
-void UiViewController::VerifyAuth() {}
-
-void UiViewController::ConfirmButton() {}
-
-void UiViewController::VerifyCancel() {
-    endProcess(0);
 }
 
 void UiViewController::mouseUp() {

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "login/LoginControls.h"
 
@@ -8,10 +13,17 @@ class QWidget;
 class LoginView;
 
 // The login window's controller: fills the window from the saved settings at start, adapts the
-// fields to the chosen mode and carries out the three buttons. It reaches the controls only through
-// LoginControls, on the main thread.
+// fields to the chosen mode and carries out the three buttons. It touches the controls only through
+// LoginControls and only on the main thread; authentications run on task threads of their own.
 class UiViewController : public LoginActions, public ComboBoxDelegate {
 public:
+    // What the server address and credential fields held when Verify or Confirm was pressed.
+    struct TypedValues {
+        std::string server;
+        std::string userName;
+        std::string passWord;
+    };
+
     // The controller of the real window, with its view created from LoginView.ui.
     static std::unique_ptr<UiViewController> createWithView();
     // A controller over given controls (tests use a fake); it has no view of its own.
@@ -22,6 +34,14 @@ public:
 
     void test();
     void GetLocalData();
+    // Writes the settings shown in the window into the settings file; false when it could not.
+    bool SaveDataToLocal();
+
+    // Authenticates in the given mode with the typed values: 0 or a negative result code.
+    int32_t ClienAuth(const std::optional<std::string>& mode, const TypedValues& typed);
+    // Shows a result code on the main thread: its message, the focus, and after a success the
+    // printers of the server. Returns once the window shows it.
+    void RefreshDisplay(int32_t code);
 
     void VerifyAuth() override;
     void ConfirmButton() override;
@@ -29,9 +49,29 @@ public:
     void mouseUp() override;
     void comboBoxSelectionDidChange() override;
 
+    // Test seams: what ends the process (by default at once, skipping destructors), and whether an
+    // authentication task is still running.
+    void setExitHandlerForTesting(std::function<void(int)> handler) {
+        exitProcess_ = std::move(handler);
+    }
+    int activeTasksForTesting() const { return activeTasks_.load(); }
+
 private:
-    UiViewController(std::unique_ptr<LoginView> view);
+    struct PressedValues {
+        std::optional<std::string> mode;
+        TypedValues typed;
+    };
+
+    explicit UiViewController(std::unique_ptr<LoginView> view);
+
+    // The part of Verify and Confirm on the main thread: nothing when the server address is
+    // missing.
+    std::optional<PressedValues> beginAuthentication(const char* statusText);
+    void startTask(std::function<void()> task);
+    void refillPrinters();
 
     std::unique_ptr<LoginView> ownedView_;
     LoginControls& controls_;
+    std::function<void(int)> exitProcess_;
+    std::atomic<int> activeTasks_{0};
 };

@@ -1,7 +1,7 @@
 #include <functional>
 
 #include "PrintServiceTest.h"
-#include "TestServer.h"
+#include "support/TestServer.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "PrintServiceTest.h"
-#include "TestServer.h"
+#include "support/TestServer.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <set>
 
 #include "PrintServiceTest.h"
-#include "TestServer.h"
+#include "support/TestServer.h"
 #include "printservice/HttpTransport.h"
 #include "printservice/ReplyDecoding.h"
 

@@ -1,0 +1,95 @@
+#include "settings/SettingsFile.h"
+
+#include <plist/plist.h>
+
+#include <QSaveFile>
+#include <cstdlib>
+#include <memory>
+
+#include "common/PropertyList.h"
+#include "settings/SettingsKeys.h"
+
+namespace settingsfile {
+namespace {
+
+struct NodeDeleter {
+    void operator()(void* node) const { plist_free(static_cast<plist_t>(node)); }
+};
+using Node = std::unique_ptr<void, NodeDeleter>;
+
+// The property-list form of a JSON value; null for values a property list cannot hold.
+plist_t toNode(const nlohmann::json& value) {
+    switch (value.type()) {
+        case nlohmann::json::value_t::string:
+            return plist_new_string(value.get_ref<const std::string&>().c_str());
+        case nlohmann::json::value_t::boolean:
+            return plist_new_bool(value.get<bool>() ? 1 : 0);
+        case nlohmann::json::value_t::number_integer:
+            // The format stores a negative integer as its 64-bit two's complement.
+            return plist_new_uint(static_cast<uint64_t>(value.get<int64_t>()));
+        case nlohmann::json::value_t::number_unsigned:
+            return plist_new_uint(value.get<uint64_t>());
+        case nlohmann::json::value_t::number_float:
+            return plist_new_real(value.get<double>());
+        case nlohmann::json::value_t::object: {
+            plist_t dict = plist_new_dict();
+            for (const auto& [key, member] : value.items()) {
+                if (plist_t node = toNode(member)) {
+                    plist_dict_set_item(dict, key.c_str(), node);
+                }
+            }
+            return dict;
+        }
+        case nlohmann::json::value_t::array: {
+            plist_t array = plist_new_array();
+            for (const auto& element : value) {
+                if (plist_t node = toNode(element)) {
+                    plist_array_append_item(array, node);
+                }
+            }
+            return array;
+        }
+        default:
+            return nullptr;
+    }
+}
+
+// The file's top-level dictionary as stored, or a new empty one when there is none to keep.
+Node existingRoot(const std::string& path) {
+    const auto bytes = plistfile::readBytes(path);
+    if (bytes && !bytes->empty()) {
+        plist_t raw = nullptr;
+        plist_from_memory(bytes->data(), static_cast<uint32_t>(bytes->size()), &raw);
+        Node root(raw);
+        if (root && plist_get_node_type(root.get()) == PLIST_DICT &&
+            plist_dict_get_size(root.get()) > 0) {
+            return root;
+        }
+    }
+    return Node(plist_new_dict());
+}
+
+}  // namespace
+
+std::string store(const std::string& path, const nlohmann::json& settings) {
+    const Node root = existingRoot(path);
+    plist_dict_set_item(root.get(), settingskeys::kRoot, toNode(settings));
+
+    char* xml = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(root.get(), &xml, &length);
+    const std::unique_ptr<char, decltype(&plist_to_xml_free)> text(xml, &plist_to_xml_free);
+    if (!text) {
+        return "the settings could not be encoded";
+    }
+
+    QSaveFile file(QString::fromStdString(path));
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.get(), length) != length ||
+        !file.commit()) {
+        return file.errorString().toStdString();
+    }
+    return {};
+}
+
+}  // namespace settingsfile

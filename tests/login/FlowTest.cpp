@@ -1,0 +1,271 @@
+#include <QtTest/QTest>
+
+#include "LoginTestFixture.h"
+#include "common/PropertyList.h"
+#include "login/UiViewController.h"
+#include "printservice/HttpInterface.h"
+#include "support/TestServer.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const nlohmann::json kPrinters = nlohmann::json::array(
+    {{{"id", "P-1"}, {"name", "一楼彩色"}}, {{"id", 2}, {"name", "二楼黑白"}}, {{"id", 3}}});
+const std::string kAccepted =
+    nlohmann::json{{"code", "01"}, {"directDeviceList", kPrinters}}.dump();
+const std::string kRefused = R"({"code":"02","err":"denied"})";
+
+// A controller over recording controls, in a Qt application whose event loop the test turns while
+// the authentication task runs.
+class LoginFlow : public LoginTest {
+protected:
+    LoginFlow() : controller(controls) {
+        paths::setEndpointMapFile(dir.file("VirtualConfig").string());
+        HttpInterface::resetForTesting();
+        HttpInterface::setRequestBound(std::chrono::milliseconds(500));
+        identity->mac = "00:0A:FF:10:3C:07";
+        controller.setExitHandlerForTesting([this](int status) { exits.push_back(status); });
+        controller.test();
+        controls.clearCalls();
+        log.clear();
+    }
+    ~LoginFlow() override {
+        finish();
+        HttpInterface::resetForTesting();
+        paths::setEndpointMapFile(paths::kEndpointMapFile);
+    }
+
+    void type(const std::string& address, const std::string& user, const std::string& password) {
+        controls[Outlet::ServerIP].text = address;
+        controls[Outlet::UserName].text = user;
+        controls[Outlet::UserPassWord].text = password;
+    }
+    void chooseMode(const std::string& mode) {
+        controls.selectItemWithObjectValue(Outlet::AuthModeSelect, mode);
+        controls.clearCalls();
+    }
+    void finish() {
+        EXPECT_TRUE(
+            QTest::qWaitFor([this] { return controller.activeTasksForTesting() == 0; }, 5000));
+    }
+    // The messages of the status line, in the order they were shown.
+    Lines messages() const {
+        Lines shown;
+        const std::string prefix = "AuthMessageDisplay.setStringValue(";
+        for (const auto& call : controls.calls()) {
+            if (call.rfind(prefix, 0) == 0) {
+                shown.push_back(call.substr(prefix.size(), call.size() - prefix.size() - 1));
+            }
+        }
+        return shown;
+    }
+
+    TestServer server;
+    UiViewController controller;
+    std::vector<int> exits;
+};
+
+}  // namespace
+
+TEST_F(LoginFlow, VerifyShowsEachOutcomeWithItsMessageFocusAndPrinters) {
+    const struct {
+        const char* name;
+        const char* mode;
+        std::string user, password;
+        std::string reply;  // empty: no listener
+        Lines messages;
+        std::optional<Outlet> focus;
+        Lines printers;
+        bool requestSent;
+    } cases[] = {
+        {"accepted",
+         "用户名密码",
+         "张三",
+         "p w",
+         kAccepted,
+         {"正在刷新打印机...", "验证成功", "打印机刷新成功"},
+         std::nullopt,
+         {"刷卡输出", "一楼彩色", "二楼黑白"},
+         true},
+        {"no user name",
+         "用户名密码",
+         "",
+         "",
+         kAccepted,
+         {"正在刷新打印机...", "请输入用户名"},
+         Outlet::UserName,
+         {"刷卡输出"},
+         false},
+        {"no password",
+         "用户名密码",
+         " ",
+         "",
+         kAccepted,
+         {"正在刷新打印机...", "请输入密码"},
+         Outlet::UserPassWord,
+         {"刷卡输出"},
+         false},
+        {"wrong password",
+         "用户名密码",
+         "张三",
+         "x",
+         kRefused,
+         {"正在刷新打印机...", "用户名或密码错误"},
+         Outlet::UserName,
+         {"刷卡输出"},
+         true},
+        {"mac refused",
+         "Mac地址",
+         "",
+         "",
+         kRefused,
+         {"正在刷新打印机...", "Mac地址验证失败"},
+         std::nullopt,
+         {"刷卡输出"},
+         true},
+        {"ip refused",
+         "IP地址",
+         "",
+         "",
+         kRefused,
+         {"正在刷新打印机...", "IP地址验证失败"},
+         std::nullopt,
+         {"刷卡输出"},
+         true},
+        {"no domain identity",
+         "域名",
+         "",
+         "",
+         kAccepted,
+         {"正在刷新打印机...", "域名验证失败"},
+         std::nullopt,
+         {"刷卡输出"},
+         false},
+        {"server not answering properly",
+         "Mac地址",
+         "",
+         "",
+         R"(<html></html>)",
+         {"正在刷新打印机...", "连接服务器失败"},
+         std::nullopt,
+         {"刷卡输出"},
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HttpInterface::resetForTesting();
+        const size_t before = server.received().size();
+        chooseMode(c.mode);
+        type(server.address(), c.user, c.password);
+        server.reply(200, c.reply);
+        controller.VerifyAuth();
+        finish();
+        EXPECT_EQ(messages(), c.messages);
+        EXPECT_EQ(controls.firstResponder(), c.focus);
+        EXPECT_EQ(controls[Outlet::SelectPrinter].items, c.printers);
+        EXPECT_EQ(server.received().size(), before + (c.requestSent ? 1 : 0));
+        EXPECT_FALSE(controls[Outlet::AuthMessageDisplay].hidden);
+        controls.clearCalls();
+        controls[Outlet::SelectPrinter].items = {"刷卡输出"};
+    }
+    EXPECT_TRUE(exits.empty());
+}
+
+TEST_F(LoginFlow, TheRequestCarriesWhatWasTypedAtThePress) {
+    type(server.address(), "张 三", "密 码+%");
+    server.reply(200, kAccepted);
+    controller.VerifyAuth();
+    // Typing after the press changes nothing of the request under way.
+    controls[Outlet::UserName].text = "later";
+    finish();
+    const auto received = server.received();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].path, "/vantorix/printservice/authbyuserpwd");
+    using Params = std::multimap<std::string, std::string>;
+    const Params expected = {
+        {"username", "张 三"}, {"pwd", "密 码+%"}, {"mac", "00:0A:FF:10:3C:07"}};
+    EXPECT_EQ(Params(received[0].params.begin(), received[0].params.end()), expected);
+}
+
+TEST_F(LoginFlow, AMissingServerAddressStopsBeforeAnyRequest) {
+    type("", "张三", "pw");
+    controller.VerifyAuth();
+    controller.ConfirmButton();
+    EXPECT_EQ(messages(), (Lines{"请输入服务器地址", "请输入服务器地址"}));
+    EXPECT_EQ(controls.firstResponder(), Outlet::ServerIP);
+    EXPECT_EQ(controller.activeTasksForTesting(), 0);
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(LoginFlow, VerifyWithoutAModeSucceedsWithoutARequest) {
+    controls[Outlet::AuthModeSelect].selected = -1;
+    type(server.address(), "", "");
+    controller.VerifyAuth();
+    finish();
+    EXPECT_EQ(messages(), (Lines{"正在刷新打印机...", "验证成功", "打印机刷新成功"}));
+    EXPECT_TRUE(server.received().empty());
+}
+
+TEST_F(LoginFlow, ANoReplyEndsInConnectionFailed) {
+    const ClosedPort closed;
+    chooseMode("IP地址");
+    type(closed.address(), "", "");
+    controller.VerifyAuth();
+    finish();
+    EXPECT_EQ(messages(), (Lines{"正在刷新打印机...", "连接服务器失败"}));
+}
+
+TEST_F(LoginFlow, ConfirmAcceptedSavesShowsSuccessAndEndsThreeSecondsLater) {
+    chooseMode("Mac地址");
+    type(server.address(), "", "");
+    server.reply(200, kAccepted);
+    controller.ConfirmButton();
+    finish();
+    EXPECT_EQ(messages(), (Lines{"正在向服务器验证中...", "登录成功"}));
+    const auto saved = plistfile::readDictionary(settingsPath());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->at("vantorix").at("AuthMode"), "Mac地址");
+    // The printer list is not refilled by a confirmation.
+    EXPECT_EQ(controls[Outlet::SelectPrinter].items, Lines{"刷卡输出"});
+    EXPECT_TRUE(exits.empty());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !exits.empty(); }, 5000));
+    EXPECT_EQ(exits, std::vector<int>{0});
+}
+
+TEST_F(LoginFlow, ConfirmRefusedSavesNothingAndKeepsRunning) {
+    chooseMode("Mac地址");
+    type(server.address(), "", "");
+    server.reply(200, kRefused);
+    controller.ConfirmButton();
+    finish();
+    EXPECT_EQ(messages(), (Lines{"正在向服务器验证中...", "Mac地址验证失败"}));
+    EXPECT_FALSE(std::filesystem::exists(settingsPath()));
+    QTest::qWait(100);
+    EXPECT_TRUE(exits.empty());
+}
+
+TEST_F(LoginFlow, ASaveThatFailsIsShownAndTheWindowStays) {
+    paths::setSettingsFile(dir.file("missing-folder/VirtualFile").string());
+    type(server.address(), "张三", "pw");
+    server.reply(200, kAccepted);
+    controller.ConfirmButton();
+    finish();
+    EXPECT_EQ(messages(), (Lines{"正在向服务器验证中...", "保存登录设置失败"}));
+    QTest::qWait(100);
+    EXPECT_TRUE(exits.empty());
+}
+
+TEST_F(LoginFlow, OverlappingPressesEachFinishWithoutInterfering) {
+    type(server.address(), "张三", "pw");
+    server.reply(200, kAccepted);
+    controller.VerifyAuth();
+    controller.VerifyAuth();
+    controller.ConfirmButton();
+    finish();
+    EXPECT_EQ(server.received().size(), 3u);
+    const Lines shown = messages();
+    EXPECT_EQ(shown.back() == "登录成功" || shown.back() == "打印机刷新成功", true);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "打印机刷新成功"), 2);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "登录成功"), 1);
+}
