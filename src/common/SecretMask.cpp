@@ -15,6 +15,34 @@ bool isSecretKey(std::string_view key) {
     return false;
 }
 
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    return -1;
+}
+
+// A query key as a server decodes it (%XX and "+"), so that an encoded "p%77d" is a secret too.
+std::string decodedKey(std::string_view key) {
+    std::string decoded;
+    for (size_t i = 0; i < key.size(); ++i) {
+        if (key[i] == '%' && i + 2 < key.size() && hexValue(key[i + 1]) >= 0 &&
+            hexValue(key[i + 2]) >= 0) {
+            decoded += static_cast<char>(hexValue(key[i + 1]) * 16 + hexValue(key[i + 2]));
+            i += 2;
+        } else {
+            decoded += key[i] == '+' ? ' ' : key[i];
+        }
+    }
+    return decoded;
+}
+
 }  // namespace
 
 nlohmann::json maskSecrets(const nlohmann::json& value) {
@@ -51,7 +79,7 @@ std::string maskSecretInQuery(std::string_view url) {
         }
         first = false;
         const size_t equals = pair.find('=');
-        if (equals != std::string_view::npos && isSecretKey(pair.substr(0, equals))) {
+        if (equals != std::string_view::npos && isSecretKey(decodedKey(pair.substr(0, equals)))) {
             masked += std::string(pair.substr(0, equals + 1)) + kSecretMask;
         } else {
             masked += pair;

@@ -18,6 +18,10 @@ TEST(SecretMask, HidesOnlyThePasswordValueOfAQuery) {
         {"http://h/p?username=a&pwd=s%20e&mac=00", "http://h/p?username=a&pwd=******&mac=00"},
         {"http://h/p?pwd=secret", "http://h/p?pwd=******"},
         {"http://h/p?mac=00%3A0A&pwdx=1", "http://h/p?mac=00%3A0A&pwdx=1"},
+        {"/p?pwd=", "/p?pwd=******"},
+        {"/p?p%77d=secret&P%57D=x", "/p?p%77d=******&P%57D=x"},
+        {"/p?pwd=a&pwd=b&PassWord=c", "/p?pwd=******&pwd=******&PassWord=******"},
+        {"/p?pwdx=a&xpwd=b&&pwd", "/p?pwdx=a&xpwd=b&&pwd"},
         {"http://h/p?", "http://h/p?"},
         {"http://h/p", "http://h/p"},
     };

@@ -27,7 +27,7 @@ TEST(DemoServer, AnswersAGetOverHttpAndLogsItWithoutThePassword) {
         (nlohmann::json{{"code", "01"}, {"directDeviceList", defaultDemoAccounts().printers}}));
     const std::string written = log.str();
     EXPECT_NE(written.find(" GET /vantorix/printservice/authbyuserpwd?username=demo&pwd=******&mac="
-                           "00%3A0A%3AFF%3A10%3A3C%3A07 -> accepted, 2 printers\n"),
+                           "00%3A0A%3AFF%3A10%3A3C%3A07 -> accepted, printers: 2\n"),
               std::string::npos)
         << written;
     EXPECT_EQ(written.find("pwd=demo"), std::string::npos);

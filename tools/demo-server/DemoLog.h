@@ -5,14 +5,11 @@
 
 #include "demo-server/DemoHandler.h"
 
-// The raw request target (path and query as received, still percent-encoded, so it stays on one
-// line) with the value of every parameter whose decoded name is "pwd" replaced by "******".
-std::string maskPasswordInTarget(std::string_view target);
-
-// "accepted, 2 printers", "refused: <err>" or "404".
+// "accepted, printers: 2", "refused: <err>" or "404".
 std::string describeOutcome(const DemoReply& reply);
 
-// One line of the request log: "<time> GET <masked target> -> <outcome>".
+// One line of the request log: "<time> GET <target> -> <outcome>", the target as received (still
+// percent-encoded, so it stays on one line) with the password masked.
 std::string demoLogLine(std::string_view time, std::string_view target, const DemoReply& reply);
 
 // The local time as "YYYY-MM-DD HH:MM:SS".
