@@ -1,79 +1,19 @@
 #include "common/Log.h"
-#include "printservice/ClientState.h"
 #include "printservice/HttpInterface.h"
+#include "printservice/ReplyInterpretation.h"
+
+using printservice::interpretReply;
+using printservice::kDomainTexts;
+using printservice::kIpTexts;
+using printservice::kMacTexts;
+using printservice::kRefused;
+using printservice::kUserPasswordTexts;
 
 namespace {
-
-constexpr int32_t kAccepted = 0;
-constexpr int32_t kNoReply = -1;
-constexpr int32_t kRefused = -2;
-
-// What one kind of authentication request logs around the reply.
-struct RequestTexts {
-    const char* name;
-    const char* refusalPrefix;
-    const char* noReplyText;
-};
-
-constexpr RequestTexts kUserPassword = {"authbyuserpwd", "ClientAuthenticationToServer error = ",
-                                        "ClientAuthenticationToServer response from server fail"};
-constexpr RequestTexts kDomain = {"authByDomainUser",
-                                  "Domain error = ", "Domain response from server fail"};
-constexpr RequestTexts kMac = {"authByMac", "Mac error = ", "Mac response from server fail"};
-constexpr RequestTexts kIp = {"authByIP", "IP error = ", "IP response from server fail"};
 
 // A workstation without a readable MAC address still asks; the server sees an empty value.
 void addMac(ArgumentMap& arguments) {
     arguments["mac"] = HttpInterface::GetMacAddress().value_or("");
-}
-
-bool isAcceptance(const nlohmann::json& reply) {
-    if (!reply.is_object()) {
-        return false;
-    }
-    const auto code = reply.find("code");
-    return code != reply.end() && code->is_string() && code->get<std::string>() == "01";
-}
-
-// The printer records of an accepted reply: its "directDeviceList" without the elements that are
-// not records; nothing when the list is missing or not an array.
-std::shared_ptr<const nlohmann::json> printerRecords(const nlohmann::json& reply) {
-    const auto list = reply.find("directDeviceList");
-    if (list == reply.end() || !list->is_array()) {
-        return nullptr;
-    }
-    auto records = std::make_shared<nlohmann::json>(nlohmann::json::array());
-    for (const auto& element : *list) {
-        if (element.is_object()) {
-            records->push_back(element);
-        }
-    }
-    return records;
-}
-
-LogValue refusalReason(const nlohmann::json& reply) {
-    if (reply.is_object()) {
-        const auto err = reply.find("err");
-        if (err != reply.end()) {
-            return LogValue(*err);
-        }
-    }
-    return LogValue(nullptr);
-}
-
-int32_t interpretReply(const std::optional<nlohmann::json>& reply, const RequestTexts& texts) {
-    if (reply && isAcceptance(*reply)) {
-        auto records = printerRecords(*reply);
-        Log("list = %@", {records ? LogValue(*records) : LogValue(nullptr)});
-        printservice::replacePrinterList(std::move(records));
-        return kAccepted;
-    }
-    if (reply) {
-        Log("HttpInterface %@", {texts.refusalPrefix + refusalReason(*reply).text()});
-        return kRefused;
-    }
-    Log("HttpInterface %@", {texts.noReplyText});
-    return kNoReply;
 }
 
 }  // namespace
@@ -84,9 +24,9 @@ int32_t HttpInterface::ClientAuthenticationToServerByUserNameAndPassWord(
     arguments["username"] = userName;
     arguments["pwd"] = passWord;
     addMac(arguments);
-    const auto reply = HttpGet(kUserPassword.name, arguments);
+    const auto reply = HttpGet(kUserPasswordTexts.name, arguments);
     Log("dic = %@", {reply});
-    return interpretReply(reply, kUserPassword);
+    return interpretReply(reply, kUserPasswordTexts);
 }
 
 int32_t HttpInterface::ClientAuthenticationToServerByDomain() {
@@ -99,23 +39,23 @@ int32_t HttpInterface::ClientAuthenticationToServerByDomain() {
     arguments["domainUser"] = identity->UserName;
     addMac(arguments);
     Log("%@", {nlohmann::json(arguments)});
-    return interpretReply(HttpGet(kDomain.name, arguments), kDomain);
+    return interpretReply(HttpGet(kDomainTexts.name, arguments), kDomainTexts);
 }
 
 int32_t HttpInterface::ClientAuthenticationToServerByMac() {
     ArgumentMap arguments;
     addMac(arguments);
     Log("%@", {nlohmann::json(arguments)});
-    const auto reply = HttpGet(kMac.name, arguments);
+    const auto reply = HttpGet(kMacTexts.name, arguments);
     Log("%@", {reply});
-    return interpretReply(reply, kMac);
+    return interpretReply(reply, kMacTexts);
 }
 
 int32_t HttpInterface::ClientAuthenticationToServerByIP() {
     ArgumentMap arguments;
     addMac(arguments);
     Log("%@", {nlohmann::json(arguments)});
-    const auto reply = HttpGet(kIp.name, arguments);
+    const auto reply = HttpGet(kIpTexts.name, arguments);
     Log("%@", {reply});
-    return interpretReply(reply, kIp);
+    return interpretReply(reply, kIpTexts);
 }
