@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <condition_variable>
+#include <mutex>
 
 void runOnMainThread(const std::function<void()>& work) {
     QCoreApplication* application = QCoreApplication::instance();
@@ -9,5 +11,21 @@ void runOnMainThread(const std::function<void()>& work) {
         work();
         return;
     }
-    QMetaObject::invokeMethod(application, work, Qt::BlockingQueuedConnection);
+    // The hand-off goes through a mutex of our own, held while the call is posted, so that
+    // everything this thread wrote before (the work and its captures) is published to the main
+    // thread, and everything the work did is published back before this thread goes on.
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    std::unique_lock lock(mutex);
+    QMetaObject::invokeMethod(
+        application,
+        [&] {
+            std::unique_lock mainLock(mutex);
+            work();
+            done = true;
+            finished.notify_one();
+        },
+        Qt::QueuedConnection);
+    finished.wait(lock, [&] { return done; });
 }
