@@ -1,8 +1,8 @@
-// The window's settings: filled from the settings file at start, saved after a confirmed login.
+// Saving the window's settings after a confirmed login.
 #include "common/Log.h"
 #include "common/Paths.h"
-#include "common/PropertyList.h"
 #include "common/SecretMask.h"
+#include "host/HostIdentity.h"
 #include "login/AuthModes.h"
 #include "login/LoginState.h"
 #include "login/MainThread.h"
@@ -11,80 +11,6 @@
 #include "settings/Aes256Text.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsKeys.h"
-
-namespace {
-
-// A settings value counts only when it is a text; a value of another kind (from a file edited by
-// hand) is treated as absent.
-std::optional<std::string> textValue(const nlohmann::json& settings, const char* key) {
-    const auto found = settings.find(key);
-    if (found == settings.end() || !found->is_string()) {
-        return std::nullopt;
-    }
-    return found->get<std::string>();
-}
-
-std::optional<nlohmann::json> maskedOrNull(const std::optional<std::string>& secret) {
-    if (!secret) {
-        return std::nullopt;
-    }
-    return nlohmann::json(kSecretMask);
-}
-
-}  // namespace
-
-void UiViewController::GetLocalData() {
-    Log("GetLocaldata");
-    const std::optional<nlohmann::json> file = plistfile::readDictionary(paths::settingsFile());
-    Log("read data = %@", {file ? std::optional(maskSecrets(*file)) : std::nullopt});
-    if (!file || file->empty()) {
-        Log("read file fail");
-        return;
-    }
-    const auto stored = file->find(settingskeys::kRoot);
-    if (stored == file->end() || !stored->is_object() || stored->empty()) {
-        Log("not found cur user info fail");
-        return;
-    }
-    const nlohmann::json& settings = *stored;
-    Log("%@", {maskSecrets(settings)});
-
-    if (const auto mode = textValue(settings, settingskeys::kServerIPMode)) {
-        login::serverIPMode.set(*mode);
-        if (*mode == "2") {
-            controls_.setEnabled(Outlet::ServerIP, false);
-        } else if (*mode == "3") {
-            controls_.setHidden(Outlet::ServerIP, true);
-            controls_.setHidden(Outlet::ServerIPLabel, true);
-        }
-    }
-    if (const auto server = textValue(settings, settingskeys::kServerIp)) {
-        controls_.setStringValue(Outlet::ServerIP, *server);
-        Log("server = %@", {controls_.stringValue(Outlet::ServerIP)});
-    }
-    if (const auto userName = textValue(settings, settingskeys::kUserName)) {
-        controls_.setStringValue(Outlet::UserName, *userName);
-    }
-    if (const auto enciphered = textValue(settings, settingskeys::kPassWord)) {
-        Log("enpass = %@", {maskedOrNull(enciphered)});
-        const auto password = AES256::aes256_decrypt(*enciphered, kPasswordKey);
-        Log("pass = %@", {maskedOrNull(password)});
-        if (password) {
-            controls_.setStringValue(Outlet::UserPassWord, *password);
-        }
-    }
-    if (const auto mode = textValue(settings, settingskeys::kAuthMode)) {
-        const auto modes = controls_.objectValues(Outlet::AuthModeSelect);
-        if (std::find(modes.begin(), modes.end(), *mode) != modes.end()) {
-            controls_.selectItemWithObjectValue(Outlet::AuthModeSelect, *mode);
-        }
-    }
-    if (const auto printer = textValue(settings, settingskeys::kSelectPrinterName);
-        printer && *printer != kCardSwipeEntry) {
-        controls_.addItemWithObjectValue(Outlet::SelectPrinter, *printer);
-        controls_.selectItemWithObjectValue(Outlet::SelectPrinter, *printer);
-    }
-}
 
 namespace {
 
