@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a built tree and checks what a workstation would get from it:
+# the files it installs, a valid menu entry, and a Depends line that covers every library the
+# program links (by package and minimum version) and the platform plugin the window needs.
+#   check-package.sh <build-dir> <expected-version> <platform-plugin>
+set -euo pipefail
+build_dir=$1 version=$2 plugin=$3
+package=vantorix-login
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+if ! cpack --config "$build_dir/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1; then
+    cat "$work/cpack.log" >&2
+    exit 1
+fi
+deb=$work/out/${package}_${version}_$(dpkg --print-architecture).deb
+[[ -f $deb ]] || { ls -R "$work/out" >&2; echo "FAIL: no $deb" >&2; exit 1; }
+[[ $(dpkg-deb -f "$deb" Package) == "$package" ]] || fail "package name"
+[[ $(dpkg-deb -f "$deb" Version) == "$version" ]] || fail "package version"
+
+# Exactly these files: nothing from the demo server or the tests may slip in.
+root=$work/root
+dpkg-deb -x "$deb" "$root"
+expected="./usr/bin/$package
+./usr/share/applications/$package.desktop
+./usr/share/icons/hicolor/scalable/apps/$package.svg"
+actual=$(cd "$root" && find . ! -type d | sort)
+[[ $actual == "$expected" ]] || fail "package files differ from the expected ones:"$'\n'"$actual"
+
+desktop=$root/usr/share/applications/$package.desktop
+desktop-file-validate "$desktop" || fail "desktop entry is not valid"
+grep -qx 'Name=.\+' "$desktop" || fail "desktop entry has no English name"
+grep -qx 'Name\[zh_CN\]=.\+' "$desktop" || fail "desktop entry has no Chinese name"
+[[ -x $root/usr/bin/$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop") ]] || fail "Exec is not the program"
+[[ -f $root/usr/share/icons/hicolor/scalable/apps/$(sed -n 's/^Icon=//p' "$desktop").svg ]] ||
+    fail "Icon names no installed icon"
+
+# Declared dependencies as "name minimum-version" lines (minimum empty when none is given).
+declared=$(dpkg-deb -f "$deb" Depends | tr ',' '\n' |
+    sed -E 's/^ *([^ (]+) *(\(>= *([^)]+)\))? *$/\1 \3/')
+declares() { grep -q "^$1 " <<<"$declared"; }
+
+# The package dpkg's database names as the owner of a file. ldd reports /lib or /usr/lib
+# depending on the search path, and the database may hold either spelling or the link target.
+owner_of() {
+    local path=$1 real candidate
+    real=$(readlink -f "$path")
+    for candidate in "$path" "${path#/usr}" "/usr$path" "$real" "${real#/usr}" "/usr$real"; do
+        if dpkg-query -S "$candidate" >"$work/owner" 2>/dev/null; then
+            sed -n '1s/[:,].*//p' "$work/owner"
+            return
+        fi
+    done
+}
+
+program=$root/usr/bin/$package
+ldd "$program" >"$work/ldd"
+for needed in $(readelf -d "$program" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p'); do
+    path=$(sed -n "s|^[[:space:]]*$needed => \(/[^ ]*\).*|\1|p" "$work/ldd")
+    [[ -n $path ]] || { fail "$needed is not found by ldd"; continue; }
+    owner=$(owner_of "$path")
+    [[ -n $owner ]] || { fail "$path belongs to no package"; continue; }
+    declares "$owner" || fail "$needed comes from $owner, which Depends does not name"
+done
+
+plugin_owner=$(owner_of "$plugin")
+declares "${plugin_owner:-?}" || fail "platform plugin $plugin (${plugin_owner:-no package}) not in Depends"
+declares fonts-noto-cjk || fail "the window's Chinese texts need fonts-noto-cjk in Depends"
+
+# Minimum versions: what the symbols the program uses demand, per Debian's shlibs data.
+mkdir -p "$work/shlibs/debian"
+printf 'Source: %s\n\nPackage: %s\nArchitecture: any\n' "$package" "$package" \
+    >"$work/shlibs/debian/control"
+(cd "$work/shlibs" && dpkg-shlibdeps -O "$program" 2>"$work/shlibdeps.log") >"$work/shlibs.out" ||
+    { cat "$work/shlibdeps.log" >&2; fail "dpkg-shlibdeps failed"; }
+sed 's/^shlibs:Depends=//' "$work/shlibs.out" | tr ',' '\n' |
+    sed -E 's/^ *([^ (]+) *(\(>= *([^)]+)\))? *$/\1 \3/' >"$work/required"
+while read -r name minimum; do
+    have=$(sed -n "s/^$name //p" <<<"$declared")
+    if ! declares "$name"; then
+        fail "$name is required but not declared"
+    elif [[ -n $minimum ]] && ! { [[ -n $have ]] && dpkg --compare-versions "$have" ge "$minimum"; }; then
+        fail "$name must be declared at least (>= $minimum), is '${have:-unversioned}'"
+    fi
+done <"$work/required"
+
+# Every declared package must be known to apt, so that the package can be installed.
+apt-get install -s -q "$deb" >"$work/apt.log" 2>&1 || { cat "$work/apt.log" >&2; fail "apt cannot install it"; }
+
+((failures == 0)) || exit 1
+echo "$(basename "$deb"): Depends: $(dpkg-deb -f "$deb" Depends)"
