@@ -7,7 +7,10 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+
+#include "common/BinaryPropertyListCheck.h"
 
 namespace plistfile {
 namespace {
@@ -21,10 +24,6 @@ struct MallocDeleter {
     void operator()(char* text) const { std::free(text); }
 };
 using MallocText = std::unique_ptr<char, MallocDeleter>;
-
-// Nesting deeper than this is not a settings file; the bound keeps the conversion's recursion
-// shallow whatever the file holds.
-constexpr int kMaxDepth = 64;
 
 std::optional<nlohmann::json> toJson(plist_t node, int depth) {
     if (depth > kMaxDepth) {
@@ -66,10 +65,17 @@ std::optional<nlohmann::json> toJson(plist_t node, int depth) {
             return array;
         }
         case PLIST_STRING: {
-            char* raw = nullptr;
-            plist_get_string_val(node, &raw);
-            MallocText text(raw);
-            return nlohmann::json(text ? text.get() : "");
+            // Read with its length: the parser aborts the process when the plain accessor meets a
+            // text holding U+0000, which no file of ours has and which makes the file damaged.
+            uint64_t length = 0;
+            const char* text = plist_get_string_ptr(node, &length);
+            if (text == nullptr) {
+                return nlohmann::json("");
+            }
+            if (std::strlen(text) != length) {
+                return std::nullopt;
+            }
+            return nlohmann::json(std::string(text, length));
         }
         case PLIST_BOOLEAN: {
             uint8_t value = 0;
@@ -135,7 +141,7 @@ std::optional<std::string> readBytes(const std::string& path) {
 }
 
 std::optional<nlohmann::json> parseDictionary(const std::string& bytes) {
-    if (bytes.empty() || bytes.size() > kMaxFileSize) {
+    if (bytes.empty() || bytes.size() > kMaxFileSize || !binaryListIsSafe(bytes)) {
         return std::nullopt;
     }
     plist_t raw = nullptr;
