@@ -72,7 +72,8 @@ void UiViewController::ConfirmButton() {
                 return;
             }
             controls_.setStringValue(Outlet::AuthMessageDisplay, "登录成功");
-            QTimer::singleShot(kExitDelay, Qt::PreciseTimer, [this] { exitProcess_(0); });
+            QTimer::singleShot(kExitDelay, Qt::PreciseTimer, &exitContext_,
+                               [this] { exitProcess_(0); });
         });
     });
 }

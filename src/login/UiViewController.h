@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -74,4 +75,7 @@ private:
     LoginControls& controls_;
     std::function<void(int)> exitProcess_;
     std::atomic<int> activeTasks_{0};
+    // The context of the delayed exit after a saved login: a controller that goes away first takes
+    // the pending exit with it instead of leaving it to call into a destroyed controller.
+    QObject exitContext_;
 };

@@ -1,0 +1,111 @@
+// A save killed at any moment leaves the settings file as it was before or after that save, never
+// anything in between.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <random>
+#include <thread>
+
+#include "common/PropertyList.h"
+#include "settings/SettingsFile.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using nlohmann::json;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kRounds = 200;
+
+// The number of saves a child has completed, in memory its parent reads.
+class SharedCount {
+public:
+    SharedCount()
+        : count_(static_cast<std::atomic<int>*>(::mmap(nullptr, sizeof(std::atomic<int>),
+                                                       PROT_READ | PROT_WRITE,
+                                                       MAP_SHARED | MAP_ANONYMOUS, -1, 0))) {}
+    ~SharedCount() { ::munmap(count_, sizeof(std::atomic<int>)); }
+    SharedCount(const SharedCount&) = delete;
+    SharedCount& operator=(const SharedCount&) = delete;
+
+    std::atomic<int>& operator*() const { return *count_; }
+
+private:
+    std::atomic<int>* count_;
+};
+
+// Saves the two settings in turn, first the new one, until it is killed; exits with 1 at the first
+// save that fails.
+[[noreturn]] void saveInTurns(const std::string& path, const json& oldSettings,
+                              const json& newSettings, std::atomic<int>& saves) {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    for (int i = 0; i < 100000; ++i) {
+        if (!settingsfile::store(path, i % 2 == 0 ? newSettings : oldSettings).empty()) {
+            ::_exit(1);
+        }
+        saves.fetch_add(1);
+    }
+    ::_exit(0);
+}
+
+}  // namespace
+
+TEST(KilledSave, LeavesTheOldOrTheNewSettingsAndTheNextSaveWorks) {
+    const TempDir dir;
+    const std::string path = dir.file("VirtualFile").string();
+    const json other = {{"Count", 3}, {"Enabled", true}};
+    const json oldSettings = {{"ServerIp", "192.0.2.1"}, {"UserName", "old"}};
+    const json newSettings = {{"ServerIP_Mode", "1"},
+                              {"AuthMode", "用户名密码"},
+                              {"ServerIp", "192.0.2.200:8080"},
+                              {"UserName", "新的用户名"},
+                              {"PassWord", "b0f29a4882bbf26371531cfc11602631"},
+                              {"MAC", "00:0A:FF:10:3C:07"},
+                              {"select_printer_name", "刷卡输出"},
+                              {"SelectedPrinter", "FLUSHCARD_OUTPUT"}};
+    const json oldRoot = {{"OtherTool", other}, {"vantorix", oldSettings}};
+    const json newRoot = {{"OtherTool", other}, {"vantorix", newSettings}};
+    writeFile(path, xmlPlist(oldRoot));
+
+    // How long one save takes here, so that the kills spread over whole saves.
+    const auto started = Clock::now();
+    ASSERT_EQ(settingsfile::store(path, oldSettings), "");
+    const auto saveTime =
+        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started);
+
+    const SharedCount saves;
+    std::mt19937 random(std::random_device{}());
+    std::uniform_int_distribution<long> pause(0, 2 * saveTime.count());
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        (*saves).store(0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            saveInTurns(path, oldSettings, newSettings, *saves);
+        }
+        // After a first complete save, the kill lands anywhere in one of the next.
+        int status = 0;
+        pid_t ended = 0;
+        const auto limit = Clock::now() + std::chrono::seconds(10);
+        while ((*saves).load() == 0 && ended == 0 && Clock::now() < limit) {
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+            ended = ::waitpid(child, &status, WNOHANG);
+        }
+        if (ended == 0) {
+            std::this_thread::sleep_for(std::chrono::microseconds(pause(random)));
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+        }
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "the saving child ended by itself: a save failed";
+        const auto root = plistfile::readDictionary(path);
+        ASSERT_TRUE(root == oldRoot || root == newRoot) << (root ? root->dump() : "unreadable");
+    }
+}
