@@ -1,0 +1,126 @@
+// The request: a Verify round trip in the client's window (in-process), from the press to
+// "打印机刷新成功", against a local server that accepts at once, alternating with one bare libcurl
+// GET of the same URL in the same process. Then the bound: against a server that never answers,
+// the time from the press to "连接服务器失败".
+//   bench-request [round trips] [bound runs]
+#include <curl/curl.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QLabel>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+
+#include "support/AnsweringServer.h"
+#include "support/Figures.h"
+#include "support/InProcess.h"
+#include "support/Marks.h"
+#include "support/SilentServer.h"
+
+namespace {
+
+constexpr const char* kPrinters =
+    R"({"code":"01","directDeviceList":[{"id":"1","name":"一楼打印机"},)"
+    R"({"id":2,"name":"二楼彩色打印机"},{"id":"3","name":"财务室打印机"}]})";
+constexpr std::chrono::seconds kPressLimit{20};
+
+// Presses Verify and runs the event loop until the status line has been given text; the
+// milliseconds in between. Returns once the press's task has ended.
+double pressUntilShown(bench::InProcess& client, const QString& text) {
+    bench::ProductWindow& product = client.product();
+    QLabel* status = product.statusLine();
+    QEventLoop loop;
+    int64_t shownNs = 0;
+    client.application().afterHandOff = [&] {
+        if (shownNs == 0 && status->text() == text) {
+            shownNs = bench::monotonicNs();
+            loop.quit();
+        }
+    };
+    QTimer::singleShot(kPressLimit, &loop, &QEventLoop::quit);
+    const int64_t pressNs = bench::monotonicNs();
+    product.button("VerifyButton")->click();
+    loop.exec();
+    client.application().afterHandOff = nullptr;
+    if (shownNs == 0) {
+        std::fprintf(stderr, "\"%s\" never appeared\n", text.toUtf8().constData());
+        client.finish(1);
+    }
+    while (product.controller().activeTasksForTesting() != 0) {
+        QCoreApplication::processEvents();
+        QThread::usleep(100);
+    }
+    return static_cast<double>(shownNs - pressNs) / 1e6;
+}
+
+size_t keepBody(char*, size_t size, size_t count, void*) {
+    return size * count;
+}
+
+// One GET with nothing but libcurl's defaults; the milliseconds it took.
+double bareGet(const std::string& url) {
+    const int64_t startNs = bench::monotonicNs();
+    CURL* handle = curl_easy_init();
+    curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, keepBody);
+    const CURLcode result = curl_easy_perform(handle);
+    curl_easy_cleanup(handle);
+    const int64_t endNs = bench::monotonicNs();
+    if (result != CURLE_OK) {
+        std::fprintf(stderr, "bare GET failed: %s\n", curl_easy_strerror(result));
+        std::exit(1);
+    }
+    return static_cast<double>(endNs - startNs) / 1e6;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    const int roundTrips = argc > 1 ? std::atoi(argv[1]) : 100;
+    const int boundRuns = argc > 2 ? std::atoi(argv[2]) : 3;
+    bench::InProcess client(argc, argv);
+    bench::ProductWindow& product = client.product();
+
+    const bench::AnsweringServer answering(kPrinters);
+    product.typeCredentials(answering.address());
+    const QString refreshed = QStringLiteral("打印机刷新成功");
+    pressUntilShown(client, refreshed);
+    const std::string url = "http://" + answering.address() + answering.lastTarget();
+    bareGet(url);
+    std::vector<double> verifies, gets;
+    for (int run = 0; run < roundTrips; ++run) {
+        verifies.push_back(pressUntilShown(client, refreshed));
+        gets.push_back(bareGet(url));
+    }
+    const double verify = bench::median(verifies);
+    const double get = bench::median(gets);
+    const std::string what =
+        "Verify round trip, press to \"打印机刷新成功\", local server (median, "
+        "fastest of " +
+        std::to_string(roundTrips) + ")";
+    const auto figures = [](const std::vector<double>& times) {
+        return bench::fixed(bench::median(times), 2) + " ms, " +
+               bench::fixed(bench::minimum(times), 2) + " ms";
+    };
+    bench::printRow({what, figures(verifies), figures(gets) + " (bare GET)",
+                     bench::fixed(verify / get, 2), "≤ 1.2× + 1 ms", verify <= 1.2 * get + 1.0},
+                    client.table());
+
+    bench::SilentServer silent;
+    product.typeCredentials(silent.address());
+    std::vector<double> bounds;
+    for (int run = 0; run < boundRuns; ++run) {
+        bounds.push_back(pressUntilShown(client, QStringLiteral("连接服务器失败")) / 1000.0);
+    }
+    const double earliest = bench::minimum(bounds);
+    const double latest = bench::maximum(bounds);
+    bench::printRow({"Silent server, press to \"连接服务器失败\" (" + std::to_string(boundRuns) +
+                         " runs, earliest–latest)",
+                     bench::fixed(earliest, 3) + "–" + bench::fixed(latest, 3) + " s", "-", "-",
+                     "9.0–9.1 s", earliest >= 9.0 && latest <= 9.1},
+                    client.table());
+    client.finish(0);
+}

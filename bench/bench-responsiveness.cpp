@@ -1,0 +1,97 @@
+// Responsiveness: the longest time the main thread's event loop goes without running a 1 ms timer,
+// in the client's window (in-process), while a Verify waits on a server that never answers and
+// while the mode is switched round all four modes, whose host probes run on the main thread. The
+// baseline is the same window, idle, sampled as long.
+//   bench-responsiveness [seconds per scenario]
+#include <QComboBox>
+#include <QEventLoop>
+#include <QPushButton>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+
+#include "support/Figures.h"
+#include "support/InProcess.h"
+#include "support/Marks.h"
+#include "support/SilentServer.h"
+
+namespace {
+
+constexpr std::chrono::milliseconds kModeSwitchInterval{20};
+
+// Runs the event loop for the given time with a 1 ms timer, after starting the scenario from
+// inside the loop; the longest gap between two ticks (or between the start and the first tick),
+// in milliseconds.
+double longestStall(std::chrono::milliseconds duration, const std::function<void()>& scenario) {
+    QEventLoop loop;
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    ticker.setInterval(1);
+    int64_t last = bench::monotonicNs();
+    int64_t longest = 0;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const int64_t now = bench::monotonicNs();
+        longest = std::max(longest, now - last);
+        last = now;
+    });
+    ticker.start();
+    QTimer::singleShot(0, scenario);
+    QTimer::singleShot(duration, &loop, &QEventLoop::quit);
+    loop.exec();
+    return static_cast<double>(longest) / 1e6;
+}
+
+bench::Row stallRow(const std::string& what, double stall, double idle) {
+    return {what,
+            bench::fixed(stall, 1) + " ms",
+            bench::fixed(idle, 1) + " ms (idle)",
+            "-",
+            "≤ 16 ms",
+            stall <= 16.0};
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    const std::chrono::milliseconds duration{(argc > 1 ? std::atoi(argv[1]) : 4) * 1000};
+    bench::InProcess client(argc, argv);
+    bench::ProductWindow& product = client.product();
+    bench::SilentServer silent;
+    product.typeCredentials(silent.address());
+
+    const double idle = longestStall(duration, [] {});
+
+    QComboBox* modes = product.modeList();
+    QTimer switcher;
+    int switches = 0;
+    QObject::connect(&switcher, &QTimer::timeout, [&] {
+        modes->setCurrentIndex((modes->currentIndex() + 1) % modes->count());
+        ++switches;
+    });
+    const double switching = longestStall(duration, [&] { switcher.start(kModeSwitchInterval); });
+    switcher.stop();
+    // Back to the user name and password, whose fields the Verify below sends.
+    modes->setCurrentIndex(0);
+    product.typeCredentials(silent.address());
+
+    const double verifying =
+        longestStall(duration, [&] { product.button("VerifyButton")->click(); });
+    if (!silent.waitForRequests(1, std::chrono::milliseconds(0))) {
+        std::fprintf(stderr, "the Verify never reached the silent server\n");
+        client.finish(1);
+    }
+
+    const std::string seconds = std::to_string(duration.count() / 1000) + " s";
+    bench::printRow(stallRow("Longest main-loop stall while a Verify waits on a silent server (" +
+                                 seconds + ", 1 ms ticks)",
+                             verifying, idle),
+                    client.table());
+    bench::printRow(
+        stallRow("Longest main-loop stall while switching modes (" + std::to_string(switches) +
+                     " switches in " + seconds + ", 1 ms ticks)",
+                 switching, idle),
+        client.table());
+    client.finish(0);
+}

@@ -1,0 +1,37 @@
+#include "support/InProcess.h"
+
+#include <curl/curl.h>
+#include <unistd.h>
+
+#include <QEventLoop>
+#include <cstdlib>
+
+#include "common/Paths.h"
+#include "common/ProcessExit.h"
+#include "support/FirstPaint.h"
+
+namespace bench {
+
+InProcess::InProcess(int& argc, char** argv) {
+    std::fflush(stdout);
+    table_ = fdopen(dup(STDOUT_FILENO), "w");
+    dup2(STDERR_FILENO, STDOUT_FILENO);
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    paths::setSettingsFile(scratch_.file("VirtualFile"));
+    paths::setEndpointMapFile(scratch_.file("VirtualConfig"));
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    application_ = std::make_unique<WatchedApplication>(argc, argv);
+    product_ = std::make_unique<ProductWindow>();
+    QEventLoop painted;
+    whenFirstPainted(&product_->window(), [&painted] { painted.quit(); });
+    product_->start();
+    painted.exec();
+}
+
+void InProcess::finish(int status) {
+    std::fflush(table_);
+    scratch_.remove();
+    endProcess(status);
+}
+
+}  // namespace bench

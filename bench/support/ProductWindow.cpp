@@ -1,0 +1,42 @@
+#include "support/ProductWindow.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace bench {
+
+ProductWindow::ProductWindow() {
+    window_.setWindowTitle(QStringLiteral("打印服务登录"));
+    delegate_.setWindow(&window_);
+}
+
+void ProductWindow::start() {
+    window_.show();
+    delegate_.applicationDidFinishLaunching();
+}
+
+QLineEdit* ProductWindow::field(const char* name) const {
+    return window_.findChild<QLineEdit*>(name);
+}
+
+QPushButton* ProductWindow::button(const char* name) const {
+    return window_.findChild<QPushButton*>(name);
+}
+
+QComboBox* ProductWindow::modeList() const {
+    return window_.findChild<QComboBox*>("AuthModeSelect");
+}
+
+QLabel* ProductWindow::statusLine() const {
+    return window_.findChild<QLabel*>("AuthMessageDisplay");
+}
+
+void ProductWindow::typeCredentials(const std::string& server) {
+    field("ServerIP")->setText(QString::fromStdString(server));
+    field("UserName")->setText(QStringLiteral("demo"));
+    field("UserPassWord")->setText(QStringLiteral("demo"));
+}
+
+}  // namespace bench

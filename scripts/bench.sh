@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Builds the client and its benchmarks with the client's own flags, runs every benchmark and prints
+# one markdown table of figures, baselines and ratios, with the machine it ran on.
+#   scripts/bench.sh [build-dir]      (default build-bench)
+# The client's diagnostics of each benchmark are kept in <build-dir>/bench/<benchmark>.log.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build_dir=${1:-build-bench}
+
+scripts/setup.sh "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTORIX_TESTS=OFF >/dev/null
+bin=$build_dir/bench
+export QT_QPA_PLATFORM=offscreen
+load=$(cut -d' ' -f1-3 /proc/loadavg)
+
+out=$(mktemp)
+trap 'rm -f "$out"' EXIT
+table=()
+notes=()
+# bench <name> <command...>: runs one benchmark and keeps its rows ("| ...") and notes ("> ...").
+bench() {
+    local name=$1
+    shift
+    if ! "$@" >"$out" 2>"$bin/$name.log"; then
+        echo "$name failed; its log is $bin/$name.log" >&2
+        exit 1
+    fi
+    mapfile -t -O "${#table[@]}" table < <(grep '^| ' "$out" || true)
+    mapfile -t -O "${#notes[@]}" notes < <(grep '^> ' "$out" || true)
+}
+
+bench bench-start "$bin/bench-start"
+if command -v xvfb-run >/dev/null; then
+    # The same on an X server, the platform a user's desktop runs.
+    bench bench-start-xvfb env QT_QPA_PLATFORM=xcb \
+        xvfb-run -a -s "-screen 0 1024x768x24" "$bin/bench-start"
+fi
+bench bench-responsiveness "$bin/bench-responsiveness"
+bench bench-request "$bin/bench-request"
+bench bench-cancel "$bin/bench-cancel"
+
+cpu=$(grep -m1 '^model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')
+os=$(. /etc/os-release && echo "$PRETTY_NAME")
+qt=$(dpkg-query -W -f='${Version}' libqt6core6 2>/dev/null || echo unknown)
+curl=$(dpkg-query -W -f='${Version}' libcurl4 2>/dev/null || echo unknown)
+echo "Machine: $cpu, $(nproc) cores, kernel $(uname -r), $os; Qt $qt, libcurl $curl;" \
+    "load average at the start $load."
+echo
+echo 'Command: `bash scripts/bench.sh`'
+echo
+echo "| Measure | Client | Baseline | Ratio | Goal | Met |"
+echo "|---|---|---|---|---|---|"
+printf '%s\n' "${table[@]}" | sed 's/Qt platform xcb/Qt platform xcb on Xvfb/'
+for note in "${notes[@]}"; do
+    printf '\n%s\n' "${note/#> Start phases on xcb/> Start phases on xcb (Xvfb)}"
+done
