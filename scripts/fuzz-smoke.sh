@@ -11,7 +11,7 @@ seconds=${1:-20}
 build_dir=build-fuzz
 
 scripts/setup.sh "$build_dir" -DVANTORIX_FUZZ=ON -DVANTORIX_TESTS=OFF -DVANTORIX_BENCH=OFF \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+    -DCMAKE_CXX_COMPILER=clang++
 
 # Target and the longest input worth trying: files and replies are small documents, the texts
 # one field.
