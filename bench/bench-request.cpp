@@ -14,11 +14,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "support/AnsweringServer.h"
 #include "support/Figures.h"
 #include "support/InProcess.h"
 #include "support/Marks.h"
 #include "support/SilentServer.h"
+#include "support/TestServer.h"
 
 namespace {
 
@@ -84,11 +84,12 @@ int main(int argc, char* argv[]) {
     bench::InProcess client(argc, argv);
     bench::ProductWindow& product = client.product();
 
-    const bench::AnsweringServer answering(kPrinters);
+    TestServer answering;
+    answering.reply(200, kPrinters);
     product.typeCredentials(answering.address());
     const QString refreshed = QStringLiteral("打印机刷新成功");
     pressUntilShown(client, refreshed);
-    const std::string url = "http://" + answering.address() + answering.lastTarget();
+    const std::string url = "http://" + answering.address() + answering.received().back().target;
     bareGet(url);
     std::vector<double> verifies, gets;
     for (int run = 0; run < roundTrips; ++run) {

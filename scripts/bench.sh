@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${1:-build-bench}
 
-scripts/setup.sh "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTORIX_TESTS=OFF >/dev/null
+scripts/setup.sh "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 bin=$build_dir/bench
 export QT_QPA_PLATFORM=offscreen
 load=$(cut -d' ' -f1-3 /proc/loadavg)

@@ -3,9 +3,9 @@
 #include <set>
 
 #include "PrintServiceTest.h"
-#include "support/TestServer.h"
 #include "printservice/HttpTransport.h"
 #include "printservice/ReplyDecoding.h"
+#include "support/TestServer.h"
 
 namespace {
 
