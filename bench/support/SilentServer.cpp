@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "support/LoopbackSocket.h"
+
 namespace bench {
 namespace {
 
@@ -19,18 +21,12 @@ constexpr const char* kHeadEnd = "\r\n\r\n";
 }  // namespace
 
 SilentServer::SilentServer() {
-    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-        ::listen(listener_, 64) != 0 ||
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
-        ::pipe2(stopPipe_, O_CLOEXEC) != 0) {
-        throw std::runtime_error("silent server cannot listen");
+    const LoopbackSocket listening = openLoopbackSocket(64);
+    listener_ = listening.fd;
+    port_ = listening.port;
+    if (::pipe2(stopPipe_, O_CLOEXEC) != 0) {
+        throw std::runtime_error("silent server cannot make its stop pipe");
     }
-    port_ = ntohs(address.sin_port);
     thread_ = std::thread([this] { serve(); });
 }
 

@@ -8,6 +8,8 @@
 
 #include <stdexcept>
 
+#include "support/LoopbackSocket.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -75,17 +77,9 @@ void RawServer::Connection::reset() {
 }
 
 RawServer::RawServer(Script script) {
-    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-        ::listen(listener_, 4) != 0 ||
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        throw std::runtime_error("raw server cannot listen");
-    }
-    port_ = ntohs(address.sin_port);
+    const LoopbackSocket listening = openLoopbackSocket(4);
+    listener_ = listening.fd;
+    port_ = listening.port;
     thread_ = std::thread([this, script = std::move(script)] { serve(script); });
 }
 

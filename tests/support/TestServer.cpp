@@ -8,6 +8,8 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "support/LoopbackSocket.h"
+
 TestServer::TestServer() {
     server_.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
         Handler handler;
@@ -68,16 +70,9 @@ void TestServer::waitForShutdown() {
 }
 
 ClosedPort::ClosedPort() {
-    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        throw std::runtime_error("cannot reserve a port");
-    }
-    port_ = ntohs(address.sin_port);
+    const LoopbackSocket reserved = openLoopbackSocket(0);
+    fd_ = reserved.fd;
+    port_ = reserved.port;
 }
 
 ClosedPort::~ClosedPort() {
