@@ -41,4 +41,6 @@ xdotool key Tab Down Down Down    # IP地址
 shot ip-mode
 xdotool key Up    # Mac地址
 shot mac-mode
+xdotool key Up    # 域名
+shot domain-mode
 echo "Screenshots written to $out/"
