@@ -5,27 +5,40 @@
 #include <condition_variable>
 #include <mutex>
 
+namespace {
+
+// Orders every hand-off: a task posts its call while holding it, and the main thread takes it
+// before it reads anything of the call. So all a task wrote before the call is published to the
+// main thread, and all the work did is published back, by a lock that ThreadSanitizer can see
+// (Qt's own blocking call waits on a futex it cannot).
+std::mutex handOffMutex;
+
+struct Call {
+    explicit Call(const std::function<void()>& task) : work(task) {}
+
+    const std::function<void()>& work;
+    bool done = false;
+    std::condition_variable finished;
+};
+
+}  // namespace
+
 void runOnMainThread(const std::function<void()>& work) {
     QCoreApplication* application = QCoreApplication::instance();
     if (application == nullptr || QThread::currentThread() == application->thread()) {
         work();
         return;
     }
-    // The hand-off goes through a mutex of our own, held while the call is posted, so that
-    // everything this thread wrote before (the work and its captures) is published to the main
-    // thread, and everything the work did is published back before this thread goes on.
-    std::mutex mutex;
-    std::condition_variable finished;
-    bool done = false;
-    std::unique_lock lock(mutex);
+    Call call(work);
+    std::unique_lock lock(handOffMutex);
     QMetaObject::invokeMethod(
         application,
-        [&] {
-            std::unique_lock mainLock(mutex);
-            work();
-            done = true;
-            finished.notify_one();
+        [&call] {
+            const std::lock_guard mainLock(handOffMutex);
+            call.work();
+            call.done = true;
+            call.finished.notify_one();
         },
         Qt::QueuedConnection);
-    finished.wait(lock, [&] { return done; });
+    call.finished.wait(lock, [&call] { return call.done; });
 }
