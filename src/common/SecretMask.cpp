@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "common/HexDigit.h"
+
 namespace {
 
 constexpr std::array<std::string_view, 2> kSecretKeys = {"PassWord", "pwd"};
@@ -15,26 +17,14 @@ bool isSecretKey(std::string_view key) {
     return false;
 }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
-}
-
 // A query key as a server decodes it (%XX and "+"), so that an encoded "p%77d" is a secret too.
 std::string decodedKey(std::string_view key) {
     std::string decoded;
     for (size_t i = 0; i < key.size(); ++i) {
-        if (key[i] == '%' && i + 2 < key.size() && hexValue(key[i + 1]) >= 0 &&
-            hexValue(key[i + 2]) >= 0) {
-            decoded += static_cast<char>(hexValue(key[i + 1]) * 16 + hexValue(key[i + 2]));
+        if (key[i] == '%' && i + 2 < key.size() && hexDigitValue(key[i + 1]) >= 0 &&
+            hexDigitValue(key[i + 2]) >= 0) {
+            decoded +=
+                static_cast<char>(hexDigitValue(key[i + 1]) * 16 + hexDigitValue(key[i + 2]));
             i += 2;
         } else {
             decoded += key[i] == '+' ? ' ' : key[i];

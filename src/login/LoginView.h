@@ -38,13 +38,12 @@ public:
     bool doesContain(Outlet outlet, const std::string& value) override;
     void makeFirstResponder(std::optional<Outlet> outlet) override;
 
-    QWidget* control(Outlet outlet) const;
-
 protected:
     void showEvent(QShowEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    QWidget* control(Outlet outlet) const;
     QComboBox* comboBox(Outlet outlet) const;
     void connectInput();
 

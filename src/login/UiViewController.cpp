@@ -2,10 +2,10 @@
 
 #include "common/Log.h"
 #include "common/ProcessExit.h"
-#include "host/HostIdentity.h"
 #include "login/AuthModes.h"
 #include "login/LoginState.h"
 #include "login/LoginView.h"
+#include "printservice/HttpInterface.h"
 
 std::unique_ptr<UiViewController> UiViewController::createWithView() {
     return std::unique_ptr<UiViewController>(new UiViewController(std::make_unique<LoginView>()));
@@ -48,7 +48,6 @@ void UiViewController::comboBoxSelectionDidChange() {
         controls_.setEnabled(Outlet::UserName, false);
         controls_.setEnabled(Outlet::UserPassWord, false);
     };
-    const auto identity = host::hostIdentity();
     if (mode == authmode::kUserPassword) {
         controls_.setStringValue(Outlet::authLabel, "用户名：");
         controls_.setEnabled(Outlet::UserName, true);
@@ -57,19 +56,19 @@ void UiViewController::comboBoxSelectionDidChange() {
         controls_.setStringValue(Outlet::UserPassWord, login::pass_word.get().value_or(""));
     } else if (mode == authmode::kDomain) {
         controls_.setStringValue(Outlet::authLabel, "域名：");
-        const auto domainUser = identity->GetDomainAndUserName();
+        const auto domainUser = HttpInterface::GetDomainAndUserName();
         controls_.setStringValue(Outlet::UserName,
                                  domainUser ? domainUser->DomainName : "域名不存在");
         disableFields();
     } else if (mode == authmode::kMac) {
         controls_.setStringValue(Outlet::authLabel, "Mac地址：");
         controls_.setStringValue(Outlet::UserName,
-                                 identity->GetMacAddress().value_or("获取mac地址失败"));
+                                 HttpInterface::GetMacAddress().value_or("获取mac地址失败"));
         disableFields();
     } else if (mode == authmode::kIp) {
         controls_.setStringValue(Outlet::authLabel, "IP地址：");
         controls_.setStringValue(Outlet::UserName,
-                                 identity->getIpAddresses().value_or("无网络连接"));
+                                 HttpInterface::getIpAddresses().value_or("无网络连接"));
         disableFields();
     } else {
         Log("disable");

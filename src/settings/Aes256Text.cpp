@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "common/HexDigit.h"
 #include "settings/Aes256Bytes.h"
 
 namespace AES256 {
@@ -84,19 +85,6 @@ bool isCSpace(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 // strtol in base 16 on the two characters, in the C locale whatever the process locale is, cut to
 // the low 8 bits. A "0x" prefix would need a digit after it, which two characters leave no room
 // for, so "0x" reads as the digit 0 like strtol reads it.
@@ -112,8 +100,8 @@ std::uint8_t pairValue(char first, char second) {
         ++i;
     }
     unsigned value = 0;
-    for (; i < 2 && hexDigit(pair[i]) >= 0; ++i) {
-        value = value * 16 + static_cast<unsigned>(hexDigit(pair[i]));
+    for (; i < 2 && hexDigitValue(pair[i]) >= 0; ++i) {
+        value = value * 16 + static_cast<unsigned>(hexDigitValue(pair[i]));
     }
     return static_cast<std::uint8_t>((negative ? 0u - value : value) & 0xFFu);
 }
