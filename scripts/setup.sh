@@ -22,6 +22,9 @@ if ((${#missing[@]})); then
     DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
+# ccache (when installed) shares objects between build folders and clones of any path.
+export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1 CCACHE_SLOPPINESS=include_file_mtime,include_file_ctime
+
 if [[ ! -f $build_dir/build.ninja ]]; then
     cmake -S . -B "$build_dir" -G Ninja "$@"
 fi
