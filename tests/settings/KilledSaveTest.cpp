@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <random>
 #include <thread>
 
@@ -80,7 +81,14 @@ TEST(KilledSave, LeavesTheOldOrTheNewSettingsAndTheNextSaveWorks) {
         std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started);
 
     const SharedCount saves;
-    std::mt19937 random(std::random_device{}());
+    // The kill moments are random; the seed is reported so that a failing run can be repeated
+    // with KILLED_SAVE_SEED set to it.
+    const char* fixedSeed = std::getenv("KILLED_SAVE_SEED");
+    const unsigned seed = fixedSeed ? static_cast<unsigned>(std::strtoul(fixedSeed, nullptr, 10))
+                                    : std::random_device{}();
+    RecordProperty("seed", std::to_string(seed));
+    SCOPED_TRACE("KILLED_SAVE_SEED=" + std::to_string(seed));
+    std::mt19937 random(seed);
     std::uniform_int_distribution<long> pause(0, 2 * saveTime.count());
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
