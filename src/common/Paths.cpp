@@ -1,34 +1,29 @@
 #include "common/Paths.h"
 
-#include <mutex>
+#include "common/SharedValue.h"
 
 namespace paths {
 namespace {
 
-std::mutex mutex;
-std::string settings = kSettingsFile;
-std::string endpointMap = kEndpointMapFile;
+SharedValue<std::string> settings{kSettingsFile};
+SharedValue<std::string> endpointMap{kEndpointMapFile};
 
 }  // namespace
 
 std::string settingsFile() {
-    std::lock_guard lock(mutex);
-    return settings;
+    return settings.get();
 }
 
 std::string endpointMapFile() {
-    std::lock_guard lock(mutex);
-    return endpointMap;
+    return endpointMap.get();
 }
 
 void setSettingsFile(std::string path) {
-    std::lock_guard lock(mutex);
-    settings = std::move(path);
+    settings.set(std::move(path));
 }
 
 void setEndpointMapFile(std::string path) {
-    std::lock_guard lock(mutex);
-    endpointMap = std::move(path);
+    endpointMap.set(std::move(path));
 }
 
 }  // namespace paths

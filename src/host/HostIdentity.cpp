@@ -1,7 +1,6 @@
 #include "host/HostIdentity.h"
 
-#include <mutex>
-
+#include "common/SharedValue.h"
 #include "host/SystemHostIdentity.h"
 
 namespace host {
@@ -9,31 +8,20 @@ namespace host {
 namespace {
 
 // The identity in use, replaced whole; callers keep their own reference while they use it.
-struct Installed {
-    std::mutex mutex;
-    std::shared_ptr<HostIdentity> identity = std::make_shared<SystemHostIdentity>();
-};
-
-Installed& installed() {
-    static Installed instance;
-    return instance;
+SharedValue<std::shared_ptr<HostIdentity>>& installed() {
+    static SharedValue<std::shared_ptr<HostIdentity>> identity{
+        std::make_shared<SystemHostIdentity>()};
+    return identity;
 }
 
 }  // namespace
 
 std::shared_ptr<HostIdentity> hostIdentity() {
-    Installed& state = installed();
-    std::lock_guard lock(state.mutex);
-    return state.identity;
+    return installed().get();
 }
 
 void setHostIdentity(std::shared_ptr<HostIdentity> identity) {
-    if (!identity) {
-        identity = std::make_shared<SystemHostIdentity>();
-    }
-    Installed& state = installed();
-    std::lock_guard lock(state.mutex);
-    state.identity.swap(identity);
+    installed().set(identity ? std::move(identity) : std::make_shared<SystemHostIdentity>());
 }
 
 }  // namespace host
