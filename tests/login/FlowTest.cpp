@@ -49,6 +49,22 @@ private:
     bool open_ = false;
 };
 
+// A workstation whose domain probe, once armed, waits until the test lets it go: it holds a task
+// after the task has recorded its server and before it sends its request.
+struct HeldDomainProbe : FixedHostIdentity {
+    std::optional<host::DomainUser> GetDomainAndUserName() override {
+        if (armed.exchange(false)) {
+            reached = true;
+            released.wait();
+        }
+        return domainUser;
+    }
+
+    std::atomic<bool> armed{false};
+    std::atomic<bool> reached{false};
+    std::shared_future<void> released;
+};
+
 // A controller over recording controls, in a Qt application whose event loop the test turns while
 // the authentication task runs.
 class LoginFlow : public LoginTest {
@@ -331,6 +347,32 @@ TEST_F(LoginFlow, OnlyTheLatestPressIsShownAndEachRequestGoesToItsOwnServer) {
     EXPECT_EQ(lateA.received()[0].params.find("username")->second, "user-a");
     ASSERT_EQ(server.received().size(), 1u);
     EXPECT_EQ(server.received()[0].params.find("username")->second, "user-b");
+}
+
+TEST_F(LoginFlow, ARequestGoesToItsOwnPressesServerWhateverALaterPressRecords) {
+    auto probe = std::make_shared<HeldDomainProbe>();
+    probe->mac = identity->mac;
+    probe->domainUser = host::DomainUser{"alice", "CORP"};
+    host::setHostIdentity(probe);
+    std::promise<void> letGo;
+    probe->released = letGo.get_future().share();
+    TestServer serverA;
+    serverA.reply(200, kAccepted);
+    server.reply(200, kAccepted);
+    chooseMode("域名");
+
+    probe->armed = true;
+    type(serverA.address(), "", "");
+    controller.VerifyAuth();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return probe->reached.load(); }, 5000));
+    type(server.address(), "", "");
+    controller.VerifyAuth();
+    waitForRequests(server, 1);
+    letGo.set_value();
+    finish();
+
+    EXPECT_EQ(serverA.received().size(), 1u);
+    EXPECT_EQ(server.received().size(), 1u);
 }
 
 TEST_F(LoginFlow, ConfirmSavesWhatItsServerAcceptedWithThePrinterChosenMeanwhile) {
