@@ -18,6 +18,22 @@
 #include "printservice/HttpInterface.h"
 #include "printservice/ServerAddress.h"
 
+namespace {
+
+// The thread of one task. (QThread::create would pull std::call_once's thread-local state, and with
+// it the dynamic loader, into the program's link.)
+class TaskThread : public QThread {
+public:
+    explicit TaskThread(std::function<void()> task) : task_(std::move(task)) {}
+
+private:
+    void run() override { task_(); }
+
+    std::function<void()> task_;
+};
+
+}  // namespace
+
 bool UiViewController::TaskLink::show(const std::function<void(UiViewController&)>& work) const {
     bool shown = false;
     runOnMainThread(lifetime_, [this, &work, &shown] {
@@ -58,7 +74,7 @@ std::optional<UiViewController::Press> UiViewController::beginAuthentication(
 // it do. The thread object deletes itself once the task has ended; the controller hears of the end
 // only while it lives.
 void UiViewController::startTask(std::function<void()> task) {
-    QThread* thread = QThread::create(std::move(task));
+    QThread* thread = new TaskThread(std::move(task));
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     QObject::connect(thread, &QThread::finished, &lifetime_, [this] { --activeTasks_; });
     ++activeTasks_;
