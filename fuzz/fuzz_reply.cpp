@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     HttpInterface::resetForTesting();
     const auto reply = decodeReply(std::string_view(reinterpret_cast<const char*>(data), size));
     Log("dic = %@", {reply});
-    const int32_t result = interpretReply(reply, kUserPasswordTexts);
+    const int32_t result = interpretReply(reply, kUserPasswordTexts, 0);
     const auto printers = HttpInterface::GetPrinterList();
     if (result != kAccepted) {
         // Only an acceptance may change the printer list.

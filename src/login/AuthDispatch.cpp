@@ -3,46 +3,49 @@
 
 #include "common/Log.h"
 #include "login/AuthModes.h"
-#include "login/MainThread.h"
+#include "login/ResultCodes.h"
 #include "login/UiViewController.h"
 #include "printservice/HttpInterface.h"
+#include "printservice/RequestResult.h"
+
+using namespace resultcode;
+using printservice::kNoReply;
+using printservice::kRefused;
 
 namespace {
-
-constexpr int32_t kRefused = -2;
-constexpr int32_t kNoReply = -1;
 
 // The three modes that identify the workstation itself: the request, the line logged when the
 // server refuses it, and the result code of that refusal.
 struct WorkstationMode {
     const char* mode;
-    int32_t (*request)();
+    int32_t (*request)(const HttpInterface::RequestTarget&);
     const char* refusalLine;
     int32_t refusalCode;
 };
 
 constexpr std::array<WorkstationMode, 3> kWorkstationModes = {{
     {authmode::kDomain, &HttpInterface::ClientAuthenticationToServerByDomain, "domain auth fail",
-     -4},
-    {authmode::kMac, &HttpInterface::ClientAuthenticationToServerByMac, "mac auth fail", -5},
-    {authmode::kIp, &HttpInterface::ClientAuthenticationToServerByIP, "ip auth fail", -6},
+     kDomainRefused},
+    {authmode::kMac, &HttpInterface::ClientAuthenticationToServerByMac, "mac auth fail",
+     kMacRefused},
+    {authmode::kIp, &HttpInterface::ClientAuthenticationToServerByIP, "ip auth fail", kIpRefused},
 }};
 
 const char* messageOf(int32_t code) {
     switch (code) {
-        case -1:
+        case kNoUserName:
             return "请输入用户名";
-        case -2:
+        case kNoPassWord:
             return "请输入密码";
-        case -3:
+        case kWrongPassWord:
             return "用户名或密码错误";
-        case -4:
+        case kDomainRefused:
             return "域名验证失败";
-        case -5:
+        case kMacRefused:
             return "Mac地址验证失败";
-        case -6:
+        case kIpRefused:
             return "IP地址验证失败";
-        case -7:
+        case kNoConnection:
             return "连接服务器失败";
         default:
             return "验证成功";
@@ -51,50 +54,50 @@ const char* messageOf(int32_t code) {
 
 }  // namespace
 
-int32_t UiViewController::ClienAuth(const std::optional<std::string>& mode,
-                                    const TypedValues& typed) {
-    HttpInterface::SetServerIp(typed.server);
-    if (mode == authmode::kUserPassword) {
-        if (typed.userName.empty()) {
-            return -1;
+int32_t UiViewController::ClienAuth(const Press& press) {
+    // Recorded as the current server, but the request goes to this press's server whatever another
+    // press records meanwhile.
+    HttpInterface::SetServerIp(press.server);
+    const HttpInterface::RequestTarget target{press.server, press.number};
+    if (press.mode == authmode::kUserPassword) {
+        if (press.userName.empty()) {
+            return kNoUserName;
         }
-        if (typed.passWord.empty()) {
-            return -2;
+        if (press.passWord.empty()) {
+            return kNoPassWord;
         }
         const int32_t result = HttpInterface::ClientAuthenticationToServerByUserNameAndPassWord(
-            typed.userName, typed.passWord);
+            press.userName, press.passWord, target);
         if (result == kRefused) {
             Log("Printer %@", {"passwd auth fail"});
-            return -3;
+            return kWrongPassWord;
         }
-        return result == kNoReply ? -7 : 0;
+        return result == kNoReply ? kNoConnection : kSuccess;
     }
     for (const WorkstationMode& candidate : kWorkstationModes) {
-        if (mode == candidate.mode) {
-            const int32_t result = candidate.request();
+        if (press.mode == candidate.mode) {
+            const int32_t result = candidate.request(target);
             if (result == kRefused) {
                 Log(candidate.refusalLine);
                 return candidate.refusalCode;
             }
-            return result == kNoReply ? -7 : 0;
+            return result == kNoReply ? kNoConnection : kSuccess;
         }
     }
-    return 0;
+    return kSuccess;
 }
 
 void UiViewController::RefreshDisplay(int32_t code) {
-    runOnMainThread([this, code] {
-        const char* message = messageOf(code);
-        if (code == -1 || code == -3) {
-            controls_.makeFirstResponder(Outlet::UserName);
-        } else if (code == -2) {
-            controls_.makeFirstResponder(Outlet::UserPassWord);
-        }
-        if (code < -7 || code > -1) {
-            refillPrinters();
-        }
-        controls_.setStringValue(Outlet::AuthMessageDisplay, message);
-    });
+    const char* message = messageOf(code);
+    if (code == kNoUserName || code == kWrongPassWord) {
+        controls_.makeFirstResponder(Outlet::UserName);
+    } else if (code == kNoPassWord) {
+        controls_.makeFirstResponder(Outlet::UserPassWord);
+    }
+    if (isTreatedAsSuccess(code)) {
+        refillPrinters();
+    }
+    controls_.setStringValue(Outlet::AuthMessageDisplay, message);
 }
 
 void UiViewController::refillPrinters() {

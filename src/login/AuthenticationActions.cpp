@@ -1,81 +1,150 @@
 // The Verify and Confirm buttons: checked and started on the main thread, authenticated on a task
-// thread of their own so that the window keeps answering while the server is asked.
+// of their own so that the window keeps answering while the server is asked.
+//
+// A task is a function of its press alone; it reaches the controller only through TaskLink, whose
+// hand-offs run on the main thread and only while the controller lives. So no task can use a
+// destroyed controller, and nothing has to wait for a task that is still blocked on the server
+// (which could take the request bound): Cancel and the delayed exit end the process at once.
+#include <QThread>
 #include <QTimer>
-#include <thread>
 
 #include "common/Log.h"
+#include "host/HostIdentity.h"
+#include "login/AuthModes.h"
+#include "login/LoginState.h"
 #include "login/MainThread.h"
+#include "login/ResultCodes.h"
 #include "login/UiViewController.h"
+#include "printservice/HttpInterface.h"
+#include "printservice/ServerAddress.h"
 
 namespace {
 
-constexpr std::chrono::milliseconds kExitDelay{3000};
+// The thread of one task. (QThread::create would pull std::call_once's thread-local state, and with
+// it the dynamic loader, into the program's link.)
+class TaskThread : public QThread {
+public:
+    explicit TaskThread(std::function<void()> task) : task_(std::move(task)) {}
+
+private:
+    void run() override { task_(); }
+
+    std::function<void()> task_;
+};
 
 }  // namespace
 
-std::optional<UiViewController::PressedValues> UiViewController::beginAuthentication(
+bool UiViewController::TaskLink::show(const std::function<void(UiViewController&)>& work) const {
+    bool shown = false;
+    runOnMainThread(lifetime_, [this, &work, &shown] {
+        // Checked on the main thread, where presses begin, so no press can begin in between.
+        shown = HttpInterface::isLatestPress(press_);
+        if (shown) {
+            work(*controller_);
+        }
+    });
+    return shown;
+}
+
+std::optional<UiViewController::Press> UiViewController::beginAuthentication(
     const char* statusText) {
     controls_.makeFirstResponder(std::nullopt);
     controls_.setHidden(Outlet::AuthMessageDisplay, false);
-    PressedValues pressed{controls_.objectValueOfSelectedItem(Outlet::AuthModeSelect), {}};
-    pressed.typed.server = controls_.stringValue(Outlet::ServerIP);
-    if (pressed.typed.server.empty()) {
+    // Every press, even one refused here, makes the outcomes of earlier presses stale.
+    Press press{HttpInterface::beginPress(),
+                controls_.objectValueOfSelectedItem(Outlet::AuthModeSelect),
+                {},
+                {},
+                {}};
+    const auto server = printservice::serverAddressOf(controls_.stringValue(Outlet::ServerIP));
+    if (!server) {
         controls_.makeFirstResponder(Outlet::ServerIP);
         controls_.setStringValue(Outlet::AuthMessageDisplay, "请输入服务器地址");
         return std::nullopt;
     }
     controls_.setStringValue(Outlet::AuthMessageDisplay, statusText);
-    pressed.typed.userName = controls_.stringValue(Outlet::UserName);
-    pressed.typed.passWord = controls_.stringValue(Outlet::UserPassWord);
-    return pressed;
+    press.server = *server;
+    press.userName = controls_.stringValue(Outlet::UserName);
+    press.passWord = controls_.stringValue(Outlet::UserPassWord);
+    return press;
 }
 
+// A thread of its own for each task, as a task may block on its server for the request bound: a
+// press never waits behind an earlier one, which a shared pool the size of the machine would make
+// it do. The thread object deletes itself once the task has ended; the controller hears of the end
+// only while it lives.
 void UiViewController::startTask(std::function<void()> task) {
-    activeTasks_.fetch_add(1);
-    std::thread([this, task = std::move(task)] {
-        task();
-        activeTasks_.fetch_sub(1);
-    }).detach();
+    QThread* thread = new TaskThread(std::move(task));
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    QObject::connect(thread, &QThread::finished, &lifetime_, [this] { --activeTasks_; });
+    ++activeTasks_;
+    thread->start();
+}
+
+void UiViewController::verifyTask(const Press& press, const TaskLink& link) {
+    const int32_t result = ClienAuth(press);
+    if (!link.show([result](UiViewController& controller) { controller.RefreshDisplay(result); })) {
+        return;
+    }
+    if (result == resultcode::kSuccess) {
+        link.show([](UiViewController& controller) {
+            controller.controls_.setStringValue(Outlet::AuthMessageDisplay, "打印机刷新成功");
+        });
+    }
+}
+
+void UiViewController::confirmTask(const Press& press, const TaskLink& link) {
+    const int32_t result = ClienAuth(press);
+    if (result != resultcode::kSuccess) {
+        link.show([result](UiViewController& controller) { controller.RefreshDisplay(result); });
+        return;
+    }
+    // What the server accepted, with the printer chosen now: the user may pick one while waiting.
+    SettingsValues values{login::serverIPMode.get(),
+                          press.mode,
+                          press.server,
+                          press.userName,
+                          press.passWord,
+                          HttpInterface::GetMacAddress(),
+                          std::nullopt,
+                          {},
+                          {}};
+    if (press.mode == authmode::kDomain) {
+        values.domainUser = host::hostIdentity()->loginName();
+    }
+    const bool current = link.show([&values](UiViewController& controller) {
+        values.chosenPrinter = controller.controls_.stringValue(Outlet::SelectPrinter);
+        values.printers = HttpInterface::GetPrinterList();
+    });
+    if (!current) {
+        return;
+    }
+    const bool saved = SaveDataToLocal(values);
+    link.show([saved](UiViewController& controller) { controller.showSaveOutcome(saved); });
+}
+
+void UiViewController::showSaveOutcome(bool saved) {
+    if (!saved) {
+        // The user must know the settings were not kept; the window stays to try again.
+        controls_.setStringValue(Outlet::AuthMessageDisplay, "保存登录设置失败");
+        return;
+    }
+    controls_.setStringValue(Outlet::AuthMessageDisplay, "登录成功");
+    QTimer::singleShot(exitDelay_, Qt::PreciseTimer, &lifetime_, [this] { exitProcess_(0); });
 }
 
 void UiViewController::VerifyAuth() {
-    const auto pressed = beginAuthentication("正在刷新打印机...");
-    if (!pressed) {
-        return;
+    if (const auto press = beginAuthentication("正在刷新打印机...")) {
+        startTask(
+            [press = *press, link = TaskLink(this, press->number)] { verifyTask(press, link); });
     }
-    startTask([this, pressed = *pressed] {
-        const int32_t result = ClienAuth(pressed.mode, pressed.typed);
-        RefreshDisplay(result);
-        if (result == 0) {
-            runOnMainThread(
-                [this] { controls_.setStringValue(Outlet::AuthMessageDisplay, "打印机刷新成功"); });
-        }
-    });
 }
 
 void UiViewController::ConfirmButton() {
-    const auto pressed = beginAuthentication("正在向服务器验证中...");
-    if (!pressed) {
-        return;
+    if (const auto press = beginAuthentication("正在向服务器验证中...")) {
+        startTask(
+            [press = *press, link = TaskLink(this, press->number)] { confirmTask(press, link); });
     }
-    startTask([this, pressed = *pressed] {
-        const int32_t result = ClienAuth(pressed.mode, pressed.typed);
-        if (result != 0) {
-            RefreshDisplay(result);
-            return;
-        }
-        const bool saved = SaveDataToLocal();
-        runOnMainThread([this, saved] {
-            if (!saved) {
-                // The user must know the settings were not kept; the window stays to try again.
-                controls_.setStringValue(Outlet::AuthMessageDisplay, "保存登录设置失败");
-                return;
-            }
-            controls_.setStringValue(Outlet::AuthMessageDisplay, "登录成功");
-            QTimer::singleShot(kExitDelay, Qt::PreciseTimer, &exitContext_,
-                               [this] { exitProcess_(0); });
-        });
-    });
 }
 
 void UiViewController::VerifyCancel() {

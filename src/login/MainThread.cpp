@@ -17,28 +17,38 @@ struct Call {
     explicit Call(const std::function<void()>& task) : work(task) {}
 
     const std::function<void()>& work;
+    bool ran = false;
     bool done = false;
     std::condition_variable finished;
 };
 
 }  // namespace
 
-void runOnMainThread(const std::function<void()>& work) {
+bool runOnMainThread(const QPointer<QObject>& context, const std::function<void()>& work) {
     QCoreApplication* application = QCoreApplication::instance();
     if (application == nullptr || QThread::currentThread() == application->thread()) {
+        if (context.isNull()) {
+            return false;
+        }
         work();
-        return;
+        return true;
     }
+    // Posted to the application, which outlives every window, and the context checked on the main
+    // thread: that is where the context is destroyed, so the check cannot race with it.
     Call call(work);
     std::unique_lock lock(handOffMutex);
     QMetaObject::invokeMethod(
         application,
-        [&call] {
+        [&call, &context] {
             const std::lock_guard mainLock(handOffMutex);
-            call.work();
+            call.ran = !context.isNull();
+            if (call.ran) {
+                call.work();
+            }
             call.done = true;
             call.finished.notify_one();
         },
         Qt::QueuedConnection);
     call.finished.wait(lock, [&call] { return call.done; });
+    return call.ran;
 }

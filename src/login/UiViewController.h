@@ -1,7 +1,8 @@
 #pragma once
 
 #include <QObject>
-#include <atomic>
+#include <QPointer>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -9,21 +10,30 @@
 #include <string>
 
 #include "login/LoginControls.h"
+#include "login/SettingsDictionary.h"
 
 class QWidget;
 class LoginView;
 
 // The login window's controller: fills the window from the saved settings at start, adapts the
 // fields to the chosen mode and carries out the three buttons. It touches the controls only through
-// LoginControls and only on the main thread; authentications run on task threads of their own.
+// LoginControls and only on the main thread; authentications run as tasks of their own.
 class UiViewController : public LoginActions, public ComboBoxDelegate {
 public:
-    // What the server address and credential fields held when Verify or Confirm was pressed.
-    struct TypedValues {
+    // One press of Verify or Confirm, taken on the main thread when the button is pressed: what its
+    // request sends, and what its Confirm saves once the server has accepted it.
+    struct Press {
+        // HttpInterface's number of the press; only the latest press's outcome is shown.
+        uint64_t number = 0;
+        std::optional<std::string> mode;
+        // host[:port], as printservice::serverAddressOf gives it.
         std::string server;
         std::string userName;
         std::string passWord;
     };
+
+    // How long the window stays after a saved login before the process ends.
+    static constexpr std::chrono::milliseconds kExitDelay{3000};
 
     // The controller of the real window, with its view created from LoginView.ui.
     static std::unique_ptr<UiViewController> createWithView();
@@ -35,13 +45,13 @@ public:
 
     void test();
     void GetLocalData();
-    // Writes the settings shown in the window into the settings file; false when it could not.
-    bool SaveDataToLocal();
+    // Writes the given settings into the settings file; false when it could not.
+    static bool SaveDataToLocal(const SettingsValues& values);
 
-    // Authenticates in the given mode with the typed values: 0 or a negative result code.
-    int32_t ClienAuth(const std::optional<std::string>& mode, const TypedValues& typed);
-    // Shows a result code on the main thread: its message, the focus, and after a success the
-    // printers of the server. Returns once the window shows it.
+    // Sends the press's authentication to the press's server: a result code (login/ResultCodes.h).
+    static int32_t ClienAuth(const Press& press);
+    // Shows a result code: its message, the focus, and after a success the printers of the server.
+    // Main thread only; a task hands it over and waits.
     void RefreshDisplay(int32_t code);
 
     void VerifyAuth() override;
@@ -50,32 +60,48 @@ public:
     void mouseUp() override;
     void comboBoxSelectionDidChange() override;
 
-    // Test seams: what ends the process (by default at once, skipping destructors), and whether an
-    // authentication task is still running.
+    // Test seams (main thread): what ends the process (by default at once, skipping destructors),
+    // the delay of that end after a saved login (the program keeps kExitDelay), and how many
+    // authentication tasks have not finished yet.
     void setExitHandlerForTesting(std::function<void(int)> handler) {
         exitProcess_ = std::move(handler);
     }
-    int activeTasksForTesting() const { return activeTasks_.load(); }
+    void setExitDelayForTesting(std::chrono::milliseconds delay) { exitDelay_ = delay; }
+    int activeTasksForTesting() const { return activeTasks_; }
 
 private:
-    struct PressedValues {
-        std::optional<std::string> mode;
-        TypedValues typed;
+    // What a task holds of its controller: work handed to the main thread through it runs only
+    // while the controller lives and the task's press is the latest one.
+    class TaskLink {
+    public:
+        TaskLink(UiViewController* controller, uint64_t press)
+            : controller_(controller), lifetime_(&controller->lifetime_), press_(press) {}
+        // False when the work was skipped: the task then has nothing more to show.
+        bool show(const std::function<void(UiViewController&)>& work) const;
+
+    private:
+        UiViewController* controller_;
+        QPointer<QObject> lifetime_;
+        uint64_t press_;
     };
 
     explicit UiViewController(std::unique_ptr<LoginView> view);
 
-    // The part of Verify and Confirm on the main thread: nothing when the server address is
-    // missing.
-    std::optional<PressedValues> beginAuthentication(const char* statusText);
+    // The part of Verify and Confirm on the main thread: nothing when the server address is not a
+    // host[:port].
+    std::optional<Press> beginAuthentication(const char* statusText);
     void startTask(std::function<void()> task);
+    static void verifyTask(const Press& press, const TaskLink& link);
+    static void confirmTask(const Press& press, const TaskLink& link);
+    void showSaveOutcome(bool saved);
     void refillPrinters();
 
     std::unique_ptr<LoginView> ownedView_;
     LoginControls& controls_;
     std::function<void(int)> exitProcess_;
-    std::atomic<int> activeTasks_{0};
-    // The context of the delayed exit after a saved login: a controller that goes away first takes
-    // the pending exit with it instead of leaving it to call into a destroyed controller.
-    QObject exitContext_;
+    std::chrono::milliseconds exitDelay_ = kExitDelay;
+    int activeTasks_ = 0;
+    // Lives exactly as long as the controller: the context of the tasks' hand-offs, of their
+    // completion and of the delayed exit, so none of them reaches a destroyed controller.
+    QObject lifetime_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -10,9 +11,9 @@
 // complete value even while another authentication task writes.
 namespace printservice {
 
-// The print-server address as last set; null before the first SetServerIp.
-std::shared_ptr<const std::string> serverIp();
-void replacePrinterList(std::shared_ptr<const nlohmann::json> list);
+// Replaces the printer list with the one accepted for the given press, unless a later press has
+// begun: the latest press alone decides what the window shows.
+void replacePrinterList(std::shared_ptr<const nlohmann::json> list, uint64_t press);
 std::chrono::milliseconds requestBound();
 
 }  // namespace printservice

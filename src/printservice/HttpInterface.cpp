@@ -10,20 +10,18 @@ namespace {
 std::mutex stateMutex;
 std::shared_ptr<const std::string> iServerIp;
 std::shared_ptr<const nlohmann::json> PrinterList;
+uint64_t latestPress = 0;
 std::atomic<std::chrono::milliseconds::rep> boundMillis{HttpInterface::kRequestBound.count()};
 
 }  // namespace
 
 namespace printservice {
 
-std::shared_ptr<const std::string> serverIp() {
+void replacePrinterList(std::shared_ptr<const nlohmann::json> list, uint64_t press) {
     std::lock_guard lock(stateMutex);
-    return iServerIp;
-}
-
-void replacePrinterList(std::shared_ptr<const nlohmann::json> list) {
-    std::lock_guard lock(stateMutex);
-    PrinterList = std::move(list);
+    if (press == latestPress) {
+        PrinterList = std::move(list);
+    }
 }
 
 std::chrono::milliseconds requestBound() {
@@ -36,6 +34,21 @@ void HttpInterface::SetServerIp(std::string address) {
     auto replacement = std::make_shared<const std::string>(std::move(address));
     std::lock_guard lock(stateMutex);
     iServerIp = std::move(replacement);
+}
+
+HttpInterface::RequestTarget HttpInterface::recordedTarget() {
+    std::lock_guard lock(stateMutex);
+    return {iServerIp ? std::optional(*iServerIp) : std::nullopt, latestPress};
+}
+
+uint64_t HttpInterface::beginPress() {
+    std::lock_guard lock(stateMutex);
+    return ++latestPress;
+}
+
+bool HttpInterface::isLatestPress(uint64_t press) {
+    std::lock_guard lock(stateMutex);
+    return press == latestPress;
 }
 
 std::shared_ptr<const nlohmann::json> HttpInterface::GetPrinterList() {
@@ -64,6 +77,7 @@ void HttpInterface::resetForTesting() {
         std::lock_guard lock(stateMutex);
         iServerIp.reset();
         PrinterList.reset();
+        latestPress = 0;
     }
     boundMillis.store(kRequestBound.count());
 }

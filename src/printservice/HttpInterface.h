@@ -24,8 +24,22 @@ public:
     // How long one request may take, from the start of HttpGet to the decoded reply.
     static constexpr std::chrono::milliseconds kRequestBound{9000};
 
-    // Request layer.
+    // Where one press's request goes, and which press of Verify or Confirm it belongs to.
+    struct RequestTarget {
+        // host[:port]; nothing sends no request.
+        std::optional<std::string> server;
+        uint64_t press = 0;
+    };
+
+    // Presses, numbered on the main thread in the order they are made. Only the latest press's
+    // acceptance replaces the printer list.
+    static uint64_t beginPress();
+    static bool isLatestPress(uint64_t press);
+
+    // Request layer. The server address last set, with the latest press, is the target of the
+    // operations below that are not given one.
     static void SetServerIp(std::string address);
+    static RequestTarget recordedTarget();
     // The URL path of a request: the endpoint map file's text entry for the name, else
     // "/vantorix/printservice/<name>". Null only when the name is null.
     static std::optional<std::string> GetUrlFromLocal(const std::optional<std::string>& name);
@@ -33,13 +47,23 @@ public:
     // body is JSON with an object or an array at the top, else null.
     static std::optional<nlohmann::json> HttpGet(const std::string& name,
                                                  const ArgumentMap& arguments);
+    static std::optional<nlohmann::json> HttpGet(const std::string& name,
+                                                 const ArgumentMap& arguments,
+                                                 const std::optional<std::string>& server);
 
-    // Authentication requests: 0 accepted, -1 no reply, -2 refused.
+    // Authentication requests: printservice::kAccepted, kNoReply or kRefused
+    // (printservice/RequestResult.h).
     static int32_t ClientAuthenticationToServerByUserNameAndPassWord(const std::string& userName,
                                                                      const std::string& passWord);
+    static int32_t ClientAuthenticationToServerByUserNameAndPassWord(const std::string& userName,
+                                                                     const std::string& passWord,
+                                                                     const RequestTarget& target);
     static int32_t ClientAuthenticationToServerByDomain();
+    static int32_t ClientAuthenticationToServerByDomain(const RequestTarget& target);
     static int32_t ClientAuthenticationToServerByMac();
+    static int32_t ClientAuthenticationToServerByMac(const RequestTarget& target);
     static int32_t ClientAuthenticationToServerByIP();
+    static int32_t ClientAuthenticationToServerByIP(const RequestTarget& target);
     // The printer records of the last accepted authentication; null when there are none.
     static std::shared_ptr<const nlohmann::json> GetPrinterList();
 
@@ -63,7 +87,8 @@ public:
 
     // Test seams. The program keeps the bound of kRequestBound.
     static void setRequestBound(std::chrono::milliseconds bound);
-    // The server address and the printer list back to null, the bound back to kRequestBound.
+    // The server address and the printer list back to null, the press count to 0, the bound back to
+    // kRequestBound.
     static void resetForTesting();
 };
 

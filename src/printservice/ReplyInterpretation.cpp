@@ -42,11 +42,12 @@ LogValue refusalReason(const nlohmann::json& reply) {
 
 }  // namespace
 
-int32_t interpretReply(const std::optional<nlohmann::json>& reply, const RequestTexts& texts) {
+int32_t interpretReply(const std::optional<nlohmann::json>& reply, const RequestTexts& texts,
+                       uint64_t press) {
     if (reply && isAcceptance(*reply)) {
         auto records = printerRecords(*reply);
         Log("list = %@", {records ? LogValue(*records) : LogValue(nullptr)});
-        replacePrinterList(std::move(records));
+        replacePrinterList(std::move(records), press);
         return kAccepted;
     }
     if (reply) {

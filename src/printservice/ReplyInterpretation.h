@@ -4,13 +4,11 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "printservice/RequestResult.h"
+
 // What the decoded reply of an authentication request means: the result code, the log line and,
 // for an acceptance, the new printer list.
 namespace printservice {
-
-inline constexpr int32_t kAccepted = 0;
-inline constexpr int32_t kNoReply = -1;
-inline constexpr int32_t kRefused = -2;
 
 // What one kind of authentication request logs around the reply.
 struct RequestTexts {
@@ -30,7 +28,9 @@ inline constexpr RequestTexts kIpTexts = {"authByIP",
                                           "IP error = ", "IP response from server fail"};
 
 // kAccepted when the reply's "code" is the text "01" (the printer list then becomes the reply's
-// printer records), kRefused for any other reply, kNoReply for none; each logs its line.
-int32_t interpretReply(const std::optional<nlohmann::json>& reply, const RequestTexts& texts);
+// printer records, unless a press later than the given one has begun), kRefused for any other
+// reply, kNoReply for none; each logs its line.
+int32_t interpretReply(const std::optional<nlohmann::json>& reply, const RequestTexts& texts,
+                       uint64_t press);
 
 }  // namespace printservice

@@ -61,8 +61,13 @@ std::optional<std::string> HttpInterface::GetUrlFromLocal(const std::optional<st
 
 std::optional<nlohmann::json> HttpInterface::HttpGet(const std::string& name,
                                                      const ArgumentMap& arguments) {
+    return HttpGet(name, arguments, recordedTarget().server);
+}
+
+std::optional<nlohmann::json> HttpInterface::HttpGet(const std::string& name,
+                                                     const ArgumentMap& arguments,
+                                                     const std::optional<std::string>& server) {
     const auto deadline = std::chrono::steady_clock::now() + printservice::requestBound();
-    const auto server = printservice::serverIp();
     if (!server) {
         return std::nullopt;
     }

@@ -27,6 +27,7 @@ protected:
         delegate.setWindow(window.get());
         window->show();
         delegate.applicationDidFinishLaunching();
+        delegate.uiViewController()->setExitDelayForTesting(kTestExitDelay);
         window->findChild<QLineEdit*>("ServerIP")->setText(QString::fromStdString(address));
         window->findChild<QLineEdit*>("UserName")->setText("demo");
         window->findChild<QLineEdit*>("UserPassWord")->setText("demo");
@@ -40,7 +41,7 @@ protected:
 
 }  // namespace
 
-TEST_F(ProcessExit, ConfirmAcceptedEndsWithStatusZeroAfterTheDelay) {
+TEST_F(ProcessExit, ConfirmAcceptedEndsWithStatusZero) {
     server.reply(200, R"({"code":"01","directDeviceList":[]})");
     EXPECT_EXIT(
         {

@@ -1,9 +1,12 @@
 #include <QtTest/QTest>
+#include <future>
 
 #include "LoginTestFixture.h"
 #include "common/PropertyList.h"
 #include "login/UiViewController.h"
 #include "printservice/HttpInterface.h"
+#include "settings/Aes256Text.h"
+#include "settings/SettingsKeys.h"
 #include "support/TestServer.h"
 
 namespace {
@@ -16,6 +19,52 @@ const std::string kAccepted =
     nlohmann::json{{"code", "01"}, {"directDeviceList", kPrinters}}.dump();
 const std::string kRefused = R"({"code":"02","err":"denied"})";
 
+std::string acceptedWith(const nlohmann::json& printers) {
+    return nlohmann::json{{"code", "01"}, {"directDeviceList", printers}}.dump();
+}
+
+// Replies that a server holds back until the test lets them go, as a slow server would.
+class HeldReplies {
+public:
+    ~HeldReplies() { letGo(); }
+    // Makes the server hold every request, then answer with 200 and the body.
+    void holdOn(TestServer& server, std::string body) {
+        server.handle([released = released_, body = std::move(body)](const httplib::Request&,
+                                                                     httplib::Response& response) {
+            released.wait();
+            response.status = 200;
+            response.set_content(body, "application/json");
+        });
+    }
+    void letGo() {
+        if (!open_) {
+            open_ = true;
+            gate_.set_value();
+        }
+    }
+
+private:
+    std::promise<void> gate_;
+    std::shared_future<void> released_ = gate_.get_future().share();
+    bool open_ = false;
+};
+
+// A workstation whose domain probe, once armed, waits until the test lets it go: it holds a task
+// after the task has recorded its server and before it sends its request.
+struct HeldDomainProbe : FixedHostIdentity {
+    std::optional<host::DomainUser> GetDomainAndUserName() override {
+        if (armed.exchange(false)) {
+            reached = true;
+            released.wait();
+        }
+        return domainUser;
+    }
+
+    std::atomic<bool> armed{false};
+    std::atomic<bool> reached{false};
+    std::shared_future<void> released;
+};
+
 // A controller over recording controls, in a Qt application whose event loop the test turns while
 // the authentication task runs.
 class LoginFlow : public LoginTest {
@@ -25,7 +74,11 @@ protected:
         HttpInterface::resetForTesting();
         HttpInterface::setRequestBound(std::chrono::milliseconds(500));
         identity->mac = "00:0A:FF:10:3C:07";
-        controller.setExitHandlerForTesting([this](int status) { exits.push_back(status); });
+        controller.setExitHandlerForTesting([this](int status) {
+            exits.push_back(status);
+            messageAtExit = controls[Outlet::AuthMessageDisplay].text;
+        });
+        controller.setExitDelayForTesting(kTestExitDelay);
         controller.test();
         controls.clearCalls();
         log.clear();
@@ -49,6 +102,17 @@ protected:
         EXPECT_TRUE(
             QTest::qWaitFor([this] { return controller.activeTasksForTesting() == 0; }, 5000));
     }
+    static void waitForRequests(const TestServer& server, size_t count) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return server.received().size() >= count; }, 5000));
+    }
+    void waitForMessage(const std::string& message) {
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return controls[Outlet::AuthMessageDisplay].text == message; }, 5000));
+    }
+    std::optional<nlohmann::json> savedSettings() const {
+        const auto root = plistfile::readDictionary(settingsPath());
+        return root ? std::optional(root->at("vantorix")) : std::nullopt;
+    }
     // The messages of the status line, in the order they were shown.
     Lines messages() const {
         Lines shown;
@@ -64,6 +128,7 @@ protected:
     TestServer server;
     UiViewController controller;
     std::vector<int> exits;
+    std::string messageAtExit;
 };
 
 }  // namespace
@@ -216,21 +281,21 @@ TEST_F(LoginFlow, ANoReplyEndsInConnectionFailed) {
     EXPECT_EQ(messages(), (Lines{"正在刷新打印机...", "连接服务器失败"}));
 }
 
-TEST_F(LoginFlow, ConfirmAcceptedSavesShowsSuccessAndEndsThreeSecondsLater) {
+TEST_F(LoginFlow, ConfirmAcceptedSavesShowsSuccessAndThenEnds) {
     chooseMode("Mac地址");
     type(server.address(), "", "");
     server.reply(200, kAccepted);
     controller.ConfirmButton();
     finish();
     EXPECT_EQ(messages(), (Lines{"正在向服务器验证中...", "登录成功"}));
-    const auto saved = plistfile::readDictionary(settingsPath());
+    const auto saved = savedSettings();
     ASSERT_TRUE(saved);
-    EXPECT_EQ(saved->at("vantorix").at("AuthMode"), "Mac地址");
+    EXPECT_EQ(saved->at("AuthMode"), "Mac地址");
     // The printer list is not refilled by a confirmation.
     EXPECT_EQ(controls[Outlet::SelectPrinter].items, Lines{"刷卡输出"});
-    EXPECT_TRUE(exits.empty());
     EXPECT_TRUE(QTest::qWaitFor([this] { return !exits.empty(); }, 5000));
     EXPECT_EQ(exits, std::vector<int>{0});
+    EXPECT_EQ(messageAtExit, "登录成功");
 }
 
 TEST_F(LoginFlow, ConfirmRefusedSavesNothingAndKeepsRunning) {
@@ -241,7 +306,7 @@ TEST_F(LoginFlow, ConfirmRefusedSavesNothingAndKeepsRunning) {
     finish();
     EXPECT_EQ(messages(), (Lines{"正在向服务器验证中...", "Mac地址验证失败"}));
     EXPECT_FALSE(std::filesystem::exists(settingsPath()));
-    QTest::qWait(100);
+    passTimersOf(kTestExitDelay);
     EXPECT_TRUE(exits.empty());
 }
 
@@ -252,20 +317,168 @@ TEST_F(LoginFlow, ASaveThatFailsIsShownAndTheWindowStays) {
     controller.ConfirmButton();
     finish();
     EXPECT_EQ(messages(), (Lines{"正在向服务器验证中...", "保存登录设置失败"}));
-    QTest::qWait(100);
+    passTimersOf(kTestExitDelay);
     EXPECT_TRUE(exits.empty());
 }
 
-TEST_F(LoginFlow, OverlappingPressesEachFinishWithoutInterfering) {
-    type(server.address(), "张三", "pw");
-    server.reply(200, kAccepted);
+TEST_F(LoginFlow, OnlyTheLatestPressIsShownAndEachRequestGoesToItsOwnServer) {
+    const nlohmann::json printersA = nlohmann::json::array({{{"id", "A1"}, {"name", "A楼"}}});
+    const nlohmann::json printersB = nlohmann::json::array({{{"id", "B1"}, {"name", "B楼"}}});
+    TestServer lateA;
+    HeldReplies held;
+    held.holdOn(lateA, acceptedWith(printersA));
+    server.reply(200, acceptedWith(printersB));
+
+    type(lateA.address(), "user-a", "pw-a");
     controller.VerifyAuth();
+    waitForRequests(lateA, 1);
+    type(server.address(), "user-b", "pw-b");
     controller.VerifyAuth();
-    controller.ConfirmButton();
+    waitForMessage("打印机刷新成功");
+    held.letGo();
     finish();
-    EXPECT_EQ(server.received().size(), 3u);
-    const Lines shown = messages();
-    EXPECT_EQ(shown.back() == "登录成功" || shown.back() == "打印机刷新成功", true);
-    EXPECT_EQ(std::count(shown.begin(), shown.end(), "打印机刷新成功"), 2);
-    EXPECT_EQ(std::count(shown.begin(), shown.end(), "登录成功"), 1);
+
+    EXPECT_EQ(messages(),
+              (Lines{"正在刷新打印机...", "正在刷新打印机...", "验证成功", "打印机刷新成功"}));
+    EXPECT_EQ(controls[Outlet::SelectPrinter].items, (Lines{"刷卡输出", "B楼"}));
+    ASSERT_TRUE(HttpInterface::GetPrinterList());
+    EXPECT_EQ(*HttpInterface::GetPrinterList(), printersB);
+    ASSERT_EQ(lateA.received().size(), 1u);
+    EXPECT_EQ(lateA.received()[0].params.find("username")->second, "user-a");
+    ASSERT_EQ(server.received().size(), 1u);
+    EXPECT_EQ(server.received()[0].params.find("username")->second, "user-b");
+}
+
+TEST_F(LoginFlow, ARequestGoesToItsOwnPressesServerWhateverALaterPressRecords) {
+    auto probe = std::make_shared<HeldDomainProbe>();
+    probe->mac = identity->mac;
+    probe->domainUser = host::DomainUser{"alice", "CORP"};
+    host::setHostIdentity(probe);
+    std::promise<void> letGo;
+    probe->released = letGo.get_future().share();
+    TestServer serverA;
+    serverA.reply(200, kAccepted);
+    server.reply(200, kAccepted);
+    chooseMode("域名");
+
+    probe->armed = true;
+    type(serverA.address(), "", "");
+    controller.VerifyAuth();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return probe->reached.load(); }, 5000));
+    type(server.address(), "", "");
+    controller.VerifyAuth();
+    waitForRequests(server, 1);
+    letGo.set_value();
+    finish();
+
+    EXPECT_EQ(serverA.received().size(), 1u);
+    EXPECT_EQ(server.received().size(), 1u);
+}
+
+TEST_F(LoginFlow, ConfirmSavesWhatItsServerAcceptedWithThePrinterChosenMeanwhile) {
+    HeldReplies held;
+    held.holdOn(server, kAccepted);
+    controls[Outlet::SelectPrinter].items = {"刷卡输出", "一楼彩色", "二楼黑白"};
+    type(" HTTP://" + server.address() + "/ ", "demo", "demo");
+    controller.ConfirmButton();
+    waitForRequests(server, 1);
+    // The user changes everything while the server takes its time.
+    chooseMode("Mac地址");
+    type("192.0.2.99", "changed", "other");
+    controls.selectItemWithObjectValue(Outlet::SelectPrinter, "二楼黑白");
+    held.letGo();
+    finish();
+
+    EXPECT_EQ(server.received().at(0).params.find("username")->second, "demo");
+    const auto saved = savedSettings();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->at("AuthMode"), "用户名密码");
+    EXPECT_EQ(saved->at("ServerIp"), server.address());
+    EXPECT_EQ(saved->at("UserName"), "demo");
+    EXPECT_EQ(saved->at("PassWord"), AES256::aes256_encrypt("demo", kPasswordKey).value());
+    EXPECT_EQ(saved->at("select_printer_name"), "二楼黑白");
+    EXPECT_EQ(saved->at("SelectedPrinter"), 2);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !exits.empty(); }, 5000));
+}
+
+TEST_F(LoginFlow, AConfirmAcceptedAfterANewerPressSavesNothingAndTheWindowStays) {
+    const nlohmann::json printersB = nlohmann::json::array({{{"id", "B1"}, {"name", "B楼"}}});
+    TestServer lateA;
+    HeldReplies held;
+    held.holdOn(lateA, kAccepted);
+    server.reply(200, acceptedWith(printersB));
+
+    type(lateA.address(), "demo", "demo");
+    controller.ConfirmButton();
+    waitForRequests(lateA, 1);
+    type(server.address(), "demo", "demo");
+    controller.VerifyAuth();
+    waitForMessage("打印机刷新成功");
+    held.letGo();
+    finish();
+    passTimersOf(kTestExitDelay);
+
+    EXPECT_EQ(controls[Outlet::AuthMessageDisplay].text, "打印机刷新成功");
+    EXPECT_EQ(*HttpInterface::GetPrinterList(), printersB);
+    EXPECT_FALSE(std::filesystem::exists(settingsPath()));
+    EXPECT_TRUE(exits.empty());
+}
+
+TEST_F(LoginFlow, AnAddressIsSentAndSavedAsHostAndPortOrNotSentAtAll) {
+    const std::string address = server.address();
+    const std::string port = address.substr(address.find(':') + 1);
+    server.reply(200, kAccepted);
+    chooseMode("Mac地址");
+    const struct {
+        std::string typed;
+        std::string sent;  // empty: refused, nothing sent
+    } cases[] = {
+        {address, address},
+        {" \t" + address + " \n", address},
+        {"http://" + address, address},
+        {"HtTp://" + address + "/", address},
+        {address + "/", address},
+        {"localhost:" + port, "localhost:" + port},
+        {"", ""},
+        {"   ", ""},
+        {address + "/x?y=1#", ""},
+        {address + "/vantorix", ""},
+        {address + "?y=1", ""},
+        {address + "#", ""},
+        {address + "//", ""},
+        {"http://http://" + address, ""},
+        {"https://" + address, ""},
+        {"ftp://" + address, ""},
+        {"user@" + address, ""},
+        {"127.0.0.1 :" + port, ""},
+        {"127.0.0.1\x01:" + port, ""},
+        {"127.0.0.1:0", ""},
+        {"127.0.0.1:65536", ""},
+        {"127.0.0.1:", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("typed: " + c.typed);
+        std::filesystem::remove(settingsPath());
+        controls.clearCalls();
+        const size_t before = server.received().size();
+        controls[Outlet::ServerIP].text = c.typed;
+        controller.ConfirmButton();
+        finish();
+        const auto received = server.received();
+        if (c.sent.empty()) {
+            EXPECT_EQ(messages(), Lines{"请输入服务器地址"});
+            EXPECT_EQ(controls.firstResponder(), Outlet::ServerIP);
+            EXPECT_EQ(received.size(), before);
+            EXPECT_FALSE(std::filesystem::exists(settingsPath()));
+            continue;
+        }
+        ASSERT_EQ(received.size(), before + 1);
+        const auto host = received.back().headers.find("Host");
+        ASSERT_NE(host, received.back().headers.end());
+        EXPECT_EQ(host->second, c.sent);
+        EXPECT_EQ(received.back().path, "/vantorix/printservice/authByMac");
+        const auto saved = savedSettings();
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->at("ServerIp"), c.sent);
+    }
 }

@@ -1,4 +1,6 @@
+#include <QCoreApplication>
 #include <QtTest/QTest>
+#include <thread>
 
 #include "LoginTestFixture.h"
 #include "login/UiViewController.h"
@@ -7,14 +9,21 @@ TEST_F(LoginTest, AControllerGoneBeforeTheDelayedExitTakesTheExitWithIt) {
     std::vector<int> exits;
     auto controller = std::make_unique<UiViewController>(controls);
     controller->setExitHandlerForTesting([&exits](int status) { exits.push_back(status); });
+    controller->setExitDelayForTesting(kTestExitDelay);
     // Without a mode, Confirm saves and schedules the exit without asking a server.
     controls[Outlet::AuthModeSelect].selected = -1;
     controls[Outlet::ServerIP].text = "192.0.2.10";
     controller->ConfirmButton();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->activeTasksForTesting() == 0; }, 20000));
+    // Events are handled but no timer fires, so the exit is still pending when the controller goes.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (controller->activeTasksForTesting() != 0 &&
+           std::chrono::steady_clock::now() < deadline) {
+        QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
+        std::this_thread::yield();
+    }
     ASSERT_EQ(controls[Outlet::AuthMessageDisplay].text, "登录成功");
     controller.reset();
     // Past the exit's delay: a timer left behind would call into the destroyed controller here.
-    QTest::qWait(3500);
+    passTimersOf(kTestExitDelay);
     EXPECT_TRUE(exits.empty());
 }

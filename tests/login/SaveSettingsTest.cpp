@@ -10,7 +10,6 @@
 #include "common/SecretMask.h"
 #include "login/UiViewController.h"
 #include "printservice/HttpInterface.h"
-#include "support/TestServer.h"
 
 namespace {
 
@@ -65,32 +64,22 @@ nlohmann::json withoutPrivileges(const std::vector<std::filesystem::path>& files
     return report;
 }
 
+// The values of a confirmed user-name-and-password login with the card-swipe entry chosen.
+SettingsValues confirmedValues() {
+    return {"1",          "用户名密码", "192.0.2.10", "张三", "打印123", "00:0A:FF:10:3C:07",
+            std::nullopt, "刷卡输出",   nullptr};
+}
+
 class SaveSettings : public LoginTest {
 protected:
     SaveSettings() : controller(controls) {
         HttpInterface::resetForTesting();
-        identity->mac = "00:0A:FF:10:3C:07";
-        identity->login = "alice";
         controls[Outlet::ServerIP].text = "192.0.2.10";
         controls[Outlet::UserName].text = "张三";
         controls[Outlet::UserPassWord].text = "打印123";
     }
     ~SaveSettings() override { HttpInterface::resetForTesting(); }
 
-    // Makes the printer list that of an accepted authentication.
-    void acceptWithPrinters(const nlohmann::json& printers) {
-        TestServer server;
-        server.reply(200, nlohmann::json{{"code", "01"}, {"directDeviceList", printers}}.dump());
-        HttpInterface::SetServerIp(server.address());
-        ASSERT_EQ(HttpInterface::ClientAuthenticationToServerByMac(), 0);
-    }
-    void choose(Outlet outlet, const std::string& item) {
-        auto& control = controls[outlet];
-        if (std::find(control.items.begin(), control.items.end(), item) == control.items.end()) {
-            control.items.push_back(item);
-        }
-        controls.selectItemWithObjectValue(outlet, item);
-    }
     nlohmann::json saved() {
         const auto root = plistfile::readDictionary(settingsPath());
         EXPECT_TRUE(root);
@@ -102,16 +91,95 @@ protected:
 
 }  // namespace
 
-TEST_F(SaveSettings, StoresTheWindowWithTheEncipheredPasswordAndCardSwipeEntry) {
-    EXPECT_TRUE(controller.SaveDataToLocal());
-    const nlohmann::json expected = {{"ServerIP_Mode", "1"},
-                                     {"AuthMode", "用户名密码"},
-                                     {"ServerIp", "192.0.2.10"},
-                                     {"UserName", "张三"},
-                                     {"PassWord", "b0f29a4882bbf26371531cfc11602631"},
-                                     {"MAC", "00:0A:FF:10:3C:07"},
-                                     {"select_printer_name", "刷卡输出"},
-                                     {"SelectedPrinter", "FLUSHCARD_OUTPUT"}};
+TEST(SettingsDictionary, HoldsTheValuesWithTheEncipheredPasswordAndThePrinterId) {
+    const auto printers = std::make_shared<const nlohmann::json>(
+        nlohmann::json::array({{{"id", "P-1"}, {"name", "一楼"}},
+                               {{"id", 2002}, {"name", "二楼"}},
+                               {{"id", "P-3"}, {"name", "二楼"}},
+                               {{"id", nullptr}, {"name", "三楼"}}}));
+    const nlohmann::json base = {{"ServerIP_Mode", "1"},
+                                 {"AuthMode", "用户名密码"},
+                                 {"ServerIp", "192.0.2.10"},
+                                 {"UserName", "张三"},
+                                 {"PassWord", "b0f29a4882bbf26371531cfc11602631"},
+                                 {"MAC", "00:0A:FF:10:3C:07"},
+                                 {"select_printer_name", "刷卡输出"},
+                                 {"SelectedPrinter", "FLUSHCARD_OUTPUT"}};
+    const struct {
+        const char* name;
+        std::function<void(SettingsValues&)> change;
+        nlohmann::json changedKeys;  // a null value: the key is left out
+    } cases[] = {
+        {"card-swipe entry", [](SettingsValues&) {}, nlohmann::json::object()},
+        {"printer by the first record of its name",
+         [&](SettingsValues& v) {
+             v.printers = printers;
+             v.chosenPrinter = "二楼";
+         },
+         {{"select_printer_name", "二楼"}, {"SelectedPrinter", 2002}}},
+        {"text id",
+         [&](SettingsValues& v) {
+             v.printers = printers;
+             v.chosenPrinter = "一楼";
+         },
+         {{"select_printer_name", "一楼"}, {"SelectedPrinter", "P-1"}}},
+        {"null id",
+         [&](SettingsValues& v) {
+             v.printers = printers;
+             v.chosenPrinter = "三楼";
+         },
+         {{"select_printer_name", "三楼"}, {"SelectedPrinter", nullptr}}},
+        {"printer the list does not have",
+         [&](SettingsValues& v) {
+             v.printers = printers;
+             v.chosenPrinter = "已下线";
+         },
+         {{"select_printer_name", "已下线"}, {"SelectedPrinter", nullptr}}},
+        {"card-swipe entry with a list", [&](SettingsValues& v) { v.printers = printers; },
+         nlohmann::json::object()},
+        {"a printer without a list", [](SettingsValues& v) { v.chosenPrinter = "一楼"; },
+         nlohmann::json::object()},
+        {"domain mode",
+         [](SettingsValues& v) {
+             v.mode = "域名";
+             v.userName = "CORP";
+             v.domainUser = "alice";
+         },
+         {{"AuthMode", "域名"},
+          {"UserName", "CORP"},
+          {"DomainName", "CORP"},
+          {"DomainUser", "alice"}}},
+        {"no mode, no MAC, no password, hidden server field",
+         [](SettingsValues& v) {
+             v.mode.reset();
+             v.mac.reset();
+             v.passWord.clear();
+             v.serverIPMode = "3";
+         },
+         {{"AuthMode", nullptr},
+          {"MAC", nullptr},
+          {"PassWord", kEmptyPasswordCipher},
+          {"ServerIP_Mode", "3"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsValues values = confirmedValues();
+        c.change(values);
+        nlohmann::json expected = base;
+        for (const auto& [key, value] : c.changedKeys.items()) {
+            if (value.is_null()) {
+                expected.erase(key);
+            } else {
+                expected[key] = value;
+            }
+        }
+        EXPECT_EQ(settingsDictionary(values), expected);
+    }
+}
+
+TEST_F(SaveSettings, WritesTheDictionaryAndLogsItMasked) {
+    EXPECT_TRUE(UiViewController::SaveDataToLocal(confirmedValues()));
+    const nlohmann::json expected = settingsDictionary(confirmedValues());
     EXPECT_EQ(saved(), expected);
     const Lines lines = log.lines();
     ASSERT_EQ(lines.size(), 3u);
@@ -120,73 +188,23 @@ TEST_F(SaveSettings, StoresTheWindowWithTheEncipheredPasswordAndCardSwipeEntry) 
     EXPECT_EQ(lines[2], "SaveData = " + maskSecrets(expected).dump());
 }
 
-TEST_F(SaveSettings, ThePrinterIsIdentifiedByTheFirstRecordOfItsName) {
-    const nlohmann::json printers = nlohmann::json::array({{{"id", "P-1"}, {"name", "一楼"}},
-                                                           {{"id", 2002}, {"name", "二楼"}},
-                                                           {{"id", "P-3"}, {"name", "二楼"}},
-                                                           {{"id", nullptr}, {"name", "三楼"}}});
-    const struct {
-        const char* chosen;
-        bool withList;
-        nlohmann::json name;
-        nlohmann::json id;  // null: no "SelectedPrinter"
-    } cases[] = {
-        {"一楼", true, "一楼", "P-1"},
-        {"二楼", true, "二楼", 2002},
-        {"三楼", true, "三楼", nullptr},
-        {"已下线", true, "已下线", nullptr},
-        {"刷卡输出", true, "刷卡输出", "FLUSHCARD_OUTPUT"},
-        {"一楼", false, "刷卡输出", "FLUSHCARD_OUTPUT"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.chosen) + (c.withList ? " with list" : " without list"));
-        HttpInterface::resetForTesting();
-        if (c.withList) {
-            acceptWithPrinters(printers);
-        }
-        choose(Outlet::SelectPrinter, c.chosen);
-        ASSERT_TRUE(controller.SaveDataToLocal());
-        const nlohmann::json stored = saved();
-        EXPECT_EQ(stored.at("select_printer_name"), c.name);
-        if (c.id.is_null()) {
-            EXPECT_FALSE(stored.contains("SelectedPrinter"));
-        } else {
-            EXPECT_EQ(stored.at("SelectedPrinter"), c.id);
-        }
-    }
-}
-
-TEST_F(SaveSettings, TheDomainModeAddsDomainKeysThatALaterSaveDrops) {
-    choose(Outlet::AuthModeSelect, "域名");
-    controls[Outlet::UserName].text = "CORP";
-    ASSERT_TRUE(controller.SaveDataToLocal());
-    EXPECT_EQ(saved().at("DomainName"), "CORP");
+TEST_F(SaveSettings, ALaterSaveReplacesTheWholeDictionary) {
+    SettingsValues domain = confirmedValues();
+    domain.mode = "域名";
+    domain.domainUser = "alice";
+    ASSERT_TRUE(UiViewController::SaveDataToLocal(domain));
     EXPECT_EQ(saved().at("DomainUser"), "alice");
-    EXPECT_EQ(saved().at("UserName"), "CORP");
-
-    choose(Outlet::AuthModeSelect, "IP地址");
-    ASSERT_TRUE(controller.SaveDataToLocal());
+    SettingsValues ip = confirmedValues();
+    ip.mode = "IP地址";
+    ASSERT_TRUE(UiViewController::SaveDataToLocal(ip));
     EXPECT_FALSE(saved().contains("DomainName"));
     EXPECT_FALSE(saved().contains("DomainUser"));
-}
-
-TEST_F(SaveSettings, ValuesThatCannotBeStoredAreLeftOutAndTheSaveGoesOn) {
-    identity->mac.reset();
-    controls[Outlet::AuthModeSelect].selected = -1;
-    controls[Outlet::UserPassWord].text = "";
-    login::serverIPMode.set("3");
-    ASSERT_TRUE(controller.SaveDataToLocal());
-    const nlohmann::json stored = saved();
-    EXPECT_FALSE(stored.contains("MAC"));
-    EXPECT_FALSE(stored.contains("AuthMode"));
-    EXPECT_EQ(stored.at("PassWord"), kEmptyPasswordCipher);
-    EXPECT_EQ(stored.at("ServerIP_Mode"), "3");
 }
 
 TEST_F(SaveSettings, OtherTopLevelKeysOfTheFileAreKeptExactly) {
     writeFile(settingsPath(), readFile(fixture("settings-binary.plist")));
     std::filesystem::permissions(settingsPath(), std::filesystem::perms(0640));
-    ASSERT_TRUE(controller.SaveDataToLocal());
+    ASSERT_TRUE(UiViewController::SaveDataToLocal(confirmedValues()));
     const auto root = plistfile::readDictionary(settingsPath());
     ASSERT_TRUE(root);
     EXPECT_EQ(root->at("OtherTool"), (nlohmann::json{{"Count", 3}, {"Enabled", true}}));
@@ -197,7 +215,7 @@ TEST_F(SaveSettings, OtherTopLevelKeysOfTheFileAreKeptExactly) {
 
 TEST_F(SaveSettings, AFileThatIsNotASettingsFileIsReplaced) {
     writeFile(settingsPath(), xmlPlist(nlohmann::json::array({"x"})));
-    ASSERT_TRUE(controller.SaveDataToLocal());
+    ASSERT_TRUE(UiViewController::SaveDataToLocal(confirmedValues()));
     const auto root = plistfile::readDictionary(settingsPath());
     ASSERT_TRUE(root);
     EXPECT_EQ(root->size(), 1u);
@@ -245,10 +263,12 @@ TEST_F(SaveSettings, AFolderThatIsNotWritableIsWrittenInPlaceOrTheFailureShown) 
 }
 
 TEST_F(SaveSettings, WhatIsSavedIsWhatTheNextStartShows) {
-    acceptWithPrinters(nlohmann::json::array({{{"id", "P-1"}, {"name", "一楼"}}}));
-    choose(Outlet::SelectPrinter, "一楼");
-    controls[Outlet::ServerIP].text = "192.0.2.10:8080";
-    ASSERT_TRUE(controller.SaveDataToLocal());
+    SettingsValues values = confirmedValues();
+    values.server = "192.0.2.10:8080";
+    values.printers = std::make_shared<const nlohmann::json>(
+        nlohmann::json::array({{{"id", "P-1"}, {"name", "一楼"}}}));
+    values.chosenPrinter = "一楼";
+    ASSERT_TRUE(UiViewController::SaveDataToLocal(values));
 
     RecordingControls next;
     UiViewController restarted(next);

@@ -33,6 +33,7 @@ protected:
         HttpInterface::resetForTesting();
         identity->mac = "00:0A:FF:10:3C:07";
         controller.setExitHandlerForTesting([this](int status) { exits.push_back(status); });
+        controller.setExitDelayForTesting(kTestExitDelay);
     }
     ~Secrets() override {
         HttpInterface::resetForTesting();

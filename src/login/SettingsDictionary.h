@@ -1,0 +1,25 @@
+#pragma once
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+// Everything a save writes, taken before the settings dictionary is built.
+struct SettingsValues {
+    std::string serverIPMode;
+    std::optional<std::string> mode;
+    std::string server;
+    std::string userName;
+    std::string passWord;
+    std::optional<std::string> mac;
+    // The login name, for the domain mode only.
+    std::optional<std::string> domainUser;
+    // The text of SelectPrinter when the save is made, and the printer records it is looked up in.
+    std::string chosenPrinter;
+    std::shared_ptr<const nlohmann::json> printers;
+};
+
+// The settings dictionary (the value of the settings file's "vantorix" key) for the given values,
+// with the password enciphered. Values a property list cannot hold leave their key out.
+nlohmann::json settingsDictionary(const SettingsValues& values);

@@ -1,0 +1,130 @@
+#include "printservice/ServerAddress.h"
+
+#include <arpa/inet.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace printservice {
+namespace {
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool isAsciiAlnum(char c) {
+    return isDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && isBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && isBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+bool startsWithHttpScheme(std::string_view text) {
+    constexpr std::string_view kScheme = "http://";
+    return text.size() >= kScheme.size() &&
+           std::equal(kScheme.begin(), kScheme.end(), text.begin(), [](char wanted, char c) {
+               return wanted == std::tolower(static_cast<unsigned char>(c));
+           });
+}
+
+bool isPort(std::string_view text) {
+    if (text.empty() || text.size() > 5 || !std::all_of(text.begin(), text.end(), isDigit)) {
+        return false;
+    }
+    const int port = std::stoi(std::string(text));
+    return port >= 1 && port <= 65535;
+}
+
+bool isIpv4(std::string_view text) {
+    in_addr address{};
+    return inet_pton(AF_INET, std::string(text).c_str(), &address) == 1;
+}
+
+bool isIpv6(std::string_view text) {
+    in6_addr address{};
+    return inet_pton(AF_INET6, std::string(text).c_str(), &address) == 1;
+}
+
+bool isLabel(std::string_view label) {
+    return !label.empty() && label.size() <= 63 && label.front() != '-' && label.back() != '-' &&
+           std::all_of(label.begin(), label.end(),
+                       [](char c) { return isAsciiAlnum(c) || c == '-'; });
+}
+
+// Labels of letters, digits and inner hyphens, 1-63 characters each, 253 in all. A name whose last
+// label is all digits can only be meant as an IPv4 address, so it must be one.
+bool isHostName(std::string_view text) {
+    if (text.size() > 253) {
+        return false;
+    }
+    std::string_view label;
+    for (std::string_view rest = text;;) {
+        const size_t dot = rest.find('.');
+        label = rest.substr(0, dot);
+        if (!isLabel(label)) {
+            return false;
+        }
+        if (dot == std::string_view::npos) {
+            break;
+        }
+        rest.remove_prefix(dot + 1);
+    }
+    return !std::all_of(label.begin(), label.end(), isDigit) || isIpv4(text);
+}
+
+}  // namespace
+
+std::optional<std::string> serverAddressOf(std::string_view typed) {
+    std::string_view text = trimmed(typed);
+    if (startsWithHttpScheme(text)) {
+        text.remove_prefix(7);
+    }
+    if (!text.empty() && text.back() == '/') {
+        text.remove_suffix(1);
+    }
+    std::string_view host = text;
+    std::string_view port;
+    bool hasPort = false;
+    if (!text.empty() && text.front() == '[') {
+        const size_t close = text.find(']');
+        if (close == std::string_view::npos || !isIpv6(text.substr(1, close - 1))) {
+            return std::nullopt;
+        }
+        host = text.substr(0, close + 1);
+        const std::string_view after = text.substr(close + 1);
+        if (!after.empty()) {
+            if (after.front() != ':') {
+                return std::nullopt;
+            }
+            hasPort = true;
+            port = after.substr(1);
+        }
+    } else {
+        const size_t colon = text.find(':');
+        if (colon != std::string_view::npos) {
+            host = text.substr(0, colon);
+            port = text.substr(colon + 1);
+            hasPort = true;
+        }
+        if (!isHostName(host)) {
+            return std::nullopt;
+        }
+    }
+    if (hasPort && !isPort(port)) {
+        return std::nullopt;
+    }
+    return std::string(text);
+}
+
+}  // namespace printservice

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "printservice/ServerAddress.h"
+
+using printservice::serverAddressOf;
+
+TEST(ServerAddress, HostAndPortFormsAreAcceptedAsTheHostAndPort) {
+    const struct {
+        const char* typed;
+        const char* address;
+    } cases[] = {
+        {"192.0.2.10", "192.0.2.10"},
+        {"192.0.2.10:8080", "192.0.2.10:8080"},
+        {" 192.0.2.10:8080\t\r\n", "192.0.2.10:8080"},
+        {"http://192.0.2.10:8080", "192.0.2.10:8080"},
+        {"HTTP://print.example.com/", "print.example.com"},
+        {"hTtP://print.example.com:1/", "print.example.com:1"},
+        {"print-1.example.com:65535", "print-1.example.com:65535"},
+        {"localhost", "localhost"},
+        {"3com.example", "3com.example"},
+        {"[::1]", "[::1]"},
+        {"[2001:db8::7]:8080/", "[2001:db8::7]:8080"},
+        {"[::ffff:192.0.2.1]:80", "[::ffff:192.0.2.1]:80"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(serverAddressOf(c.typed), c.address);
+    }
+}
+
+TEST(ServerAddress, AnythingElseIsRefused) {
+    const char* const cases[] = {
+        "",
+        " \t ",
+        "http://",
+        "/",
+        "192.0.2.10/x?y=1#",
+        "192.0.2.10/printers",
+        "192.0.2.10?x=1",
+        "192.0.2.10#",
+        "192.0.2.10//",
+        "http://http://192.0.2.10",
+        "https://192.0.2.10",
+        "ftp://192.0.2.10",
+        "//192.0.2.10",
+        "user@192.0.2.10",
+        "user:pw@192.0.2.10",
+        "192.0.2.10 :80",
+        "print server",
+        "192.0.2.10\x01",
+        "192.0.2.10:",
+        "192.0.2.10:0",
+        "192.0.2.10:65536",
+        "192.0.2.10:123456",
+        "192.0.2.10:+80",
+        "192.0.2.10:80:81",
+        "192.0.2.256",
+        "192.0.2",
+        "1",
+        "::1",
+        "[::1",
+        "[::1]x",
+        "[::1]:",
+        "[192.0.2.10]",
+        "[fe80::1%eth0]",
+        "-print.example",
+        "print-.example",
+        "print_1.example",
+        "print..example",
+        ".example",
+        "example.",
+        "打印.example",
+    };
+    for (const char* typed : cases) {
+        SCOPED_TRACE(typed);
+        EXPECT_EQ(serverAddressOf(typed), std::nullopt);
+    }
+    EXPECT_EQ(serverAddressOf(std::string(64, 'a') + ".example"), std::nullopt);
+    EXPECT_EQ(serverAddressOf(std::string_view("192.0.2.10\0:80", 14)), std::nullopt);
+}
