@@ -1,5 +1,6 @@
 // Sending the authentication of the chosen mode and showing its outcome.
 #include <array>
+#include <unordered_set>
 
 #include "common/Log.h"
 #include "login/AuthModes.h"
@@ -83,35 +84,40 @@ int32_t UiViewController::ClienAuth(const std::optional<std::string>& mode,
 }
 
 void UiViewController::RefreshDisplay(int32_t code) {
-    runOnMainThread([this, code] {
+    // The new printer list is made where RefreshDisplay is called (the task thread): the main
+    // thread only swaps it in, in one step however many printers the server sent.
+    auto printers = code < -7 || code > -1 ? printerChoices() : std::nullopt;
+    runOnMainThread([this, code, &printers] {
         const char* message = messageOf(code);
         if (code == -1 || code == -3) {
             controls_.makeFirstResponder(Outlet::UserName);
         } else if (code == -2) {
             controls_.makeFirstResponder(Outlet::UserPassWord);
         }
-        if (code < -7 || code > -1) {
-            refillPrinters();
+        if (printers) {
+            controls_.setItemsWithObjectValues(Outlet::SelectPrinter, std::move(*printers));
         }
         controls_.setStringValue(Outlet::AuthMessageDisplay, message);
     });
 }
 
-void UiViewController::refillPrinters() {
+std::optional<std::vector<std::string>> UiViewController::printerChoices() {
     const auto printers = HttpInterface::GetPrinterList();
     if (!printers) {
-        return;
+        return std::nullopt;
     }
-    controls_.removeAllItems(Outlet::SelectPrinter);
-    controls_.addItemWithObjectValue(Outlet::SelectPrinter, kCardSwipeEntry);
+    // Card-swipe output first, then each named printer once, in the server's order.
+    std::vector<std::string> choices{kCardSwipeEntry};
+    std::unordered_set<std::string> listed{kCardSwipeEntry};
     for (const nlohmann::json& record : *printers) {
         const auto id = record.find("id");
         const auto name = record.find("name");
         Log("id = %@", {id != record.end() ? std::optional(*id) : std::nullopt});
         Log("name = %@", {name != record.end() ? std::optional(*name) : std::nullopt});
         if (name != record.end() && name->is_string() &&
-            !controls_.doesContain(Outlet::SelectPrinter, name->get<std::string>())) {
-            controls_.addItemWithObjectValue(Outlet::SelectPrinter, name->get<std::string>());
+            listed.insert(name->get<std::string>()).second) {
+            choices.push_back(name->get<std::string>());
         }
     }
+    return choices;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "login/LoginControls.h"
 
@@ -69,7 +70,8 @@ private:
     // missing.
     std::optional<PressedValues> beginAuthentication(const char* statusText);
     void startTask(std::function<void()> task);
-    void refillPrinters();
+    // The printer list after a success: nothing when the server sent none.
+    static std::optional<std::vector<std::string>> printerChoices();
 
     std::unique_ptr<LoginView> ownedView_;
     LoginControls& controls_;
