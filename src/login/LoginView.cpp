@@ -27,6 +27,10 @@ LoginView::LoginView(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
     ui_->setupUi(this);
     ui_->SelectPrinter->setNames({QString::fromUtf8(kCardSwipeEntry)});
     reserveStatusLine();
+    // The window keeps the size it has with every row shown, so that hiding the server address
+    // leaves the buttons where they are.
+    ensurePolished();
+    setMinimumSize(sizeHint());
     connectInput();
 }
 
