@@ -27,14 +27,13 @@ server_binary=$(realpath "$2")
 
 if [[ -z ${VANTORIX_E2E_INSIDE:-} ]]; then
     [[ $(id -u) == 0 ]] || skip "needs root for a private mount namespace over the settings folder"
-    for tool in unshare xvfb-run xdotool import compare; do
+    for tool in unshare Xvfb xdotool import compare; do
         command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/setup.sh installs it)"
     done
     unshare -m --propagation private true 2>/dev/null || skip "no private mount namespace here"
     # The mount point of the private settings folder; the folder itself stays untouched.
     [[ -d /private ]] || mkdir /private
-    VANTORIX_E2E_INSIDE=1 exec unshare -m --propagation private \
-        xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
+    VANTORIX_E2E_INSIDE=1 exec unshare -m --propagation private bash "$0" "$@"
 fi
 
 mount -t tmpfs -o mode=755 e2e-private /private
@@ -45,9 +44,11 @@ settings=/private/var/spool/VirtualFile
 work=$(mktemp -d)
 app=""
 server=""
+xserver=""
 cleanup() {
     [[ -n $app ]] && kill "$app" 2>/dev/null
     [[ -n $server ]] && kill "$server" 2>/dev/null
+    [[ -n $xserver ]] && kill "$xserver" 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -63,12 +64,29 @@ wait_for() {
     done
 }
 
+# An X server of this test's own: Xvfb picks a free display number itself and writes it once it
+# accepts connections, so that tests started side by side never share or race for a display.
+exec {display_fd}>"$work/display"
+Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xserver=$!
+exec {display_fd}>&-
+xserver_ready() {
+    kill -0 "$xserver" 2>/dev/null || fail "Xvfb ended: $(cat "$work/xvfb.log")"
+    [[ -s $work/display ]]
+}
+wait_for "Xvfb starts" xserver_ready
+export DISPLAY=":$(head -1 "$work/display")"
+
 # start_server [demo-server options]: a demo print server on a free port, in $server_address.
 start_server() {
     "$server_binary" --port 0 "$@" >"$work/server.log" 2>&1 &
     server=$!
-    wait_for "the demo server listens" grep -q "^listening on" "$work/server.log"
+    wait_for "the demo server listens" server_listening
     server_address=$(sed -n 's|^listening on http://||p' "$work/server.log")
+}
+server_listening() {
+    kill -0 "$server" 2>/dev/null || fail "the demo server ended"
+    grep -q "^listening on" "$work/server.log"
 }
 requests() { grep -c " GET " "$work/server.log" || true; }
 
@@ -111,8 +129,9 @@ stop_app() {
 
 # The program's visible windows: its main window, and the list of a selection box while it is open.
 visible_windows() { xdotool search --onlyvisible --pid "$app" 2>/dev/null | wc -l; }
-list_open() { app_running && (($(visible_windows) > 1)); }
-list_closed() { app_running && (($(visible_windows) == 1)); }
+alive() { app_running || fail "the program ended"; }
+list_open() { alive && (($(visible_windows) > 1)); }
+list_closed() { alive && (($(visible_windows) == 1)); }
 open_list_window() { xdotool search --onlyvisible --pid "$app" | grep -vx "$window" | head -1; }
 
 key() { xdotool key --clearmodifiers "$@"; }
