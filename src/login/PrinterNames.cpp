@@ -4,9 +4,18 @@
 
 namespace {
 
-constexpr char16_t kControlPictures = u'\u2400';  // U+2400..U+241F picture U+0000..U+001F
-constexpr char16_t kDeletePicture = u'\u2421';
+// Symbols the fonts of a workstation have: a line break shows as a return arrow, any other control
+// or direction character as the replacement character.
+constexpr char16_t kLineBreak = u'\u21B5';
 constexpr char16_t kReplacement = u'\uFFFD';
+
+bool breaksLine(char32_t c) {
+    return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
+}
+
+bool isControl(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
 
 bool changesDirection(char32_t c) {
     return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
@@ -19,11 +28,9 @@ QString displayedPrinterName(const QString& name) {
     QString shown;
     shown.reserve(name.size());
     for (const char32_t c : name.toUcs4()) {
-        if (c < 0x20) {
-            shown += QChar(static_cast<char16_t>(kControlPictures + c));
-        } else if (c == 0x7F) {
-            shown += QChar(kDeletePicture);
-        } else if ((c >= 0x80 && c <= 0x9F) || c == 0x2028 || c == 0x2029 || changesDirection(c)) {
+        if (breaksLine(c)) {
+            shown += QChar(kLineBreak);
+        } else if (isControl(c) || changesDirection(c)) {
             shown += QChar(kReplacement);
         } else {
             shown += QString::fromUcs4(&c, 1);

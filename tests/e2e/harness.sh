@@ -76,6 +76,7 @@ xserver_ready() {
 }
 wait_for "Xvfb starts" xserver_ready
 export DISPLAY=":$(head -1 "$work/display")"
+export QT_QPA_PLATFORM=xcb    # the test command runs the other tests offscreen
 
 # start_server [demo-server options]: a demo print server on a free port, in $server_address.
 start_server() {

@@ -26,9 +26,9 @@ TEST(PrinterNames, ControlsAndDirectionChangesAreShownAsSymbols) {
         const char16_t* shown;
     } cases[] = {
         {u"一楼彩色打印机 A-3", u"一楼彩色打印机 A-3"},
-        {u"财务部\n人事部\r", u"财务部\u240A人事部\u240D"},
-        {u"tab\there\u001Besc\u007F", u"tab\u2409here\u241Besc\u2421"},
-        {u"next\u0085line\u2028sep\u2029para", u"next\uFFFDline\uFFFDsep\uFFFDpara"},
+        {u"财务部\n人事部\r", u"财务部\u21B5人事部\u21B5"},
+        {u"tab\there\u001Besc\u007F", u"tab\uFFFDhere\uFFFDesc\uFFFD"},
+        {u"next\u0085line\u2028sep\u2029para", u"next\u21B5line\u21B5sep\u21B5para"},
         {u"Floor 2 \u202Egpj.exe", u"Floor 2 \uFFFDgpj.exe"},
         {u"\u202A\u202B\u202C\u202D", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
         {u"\u2066a\u2067b\u2068c\u2069", u"\uFFFDa\uFFFDb\uFFFDc\uFFFD"},
@@ -42,7 +42,7 @@ TEST(PrinterNames, ControlsAndDirectionChangesAreShownAsSymbols) {
         EXPECT_EQ(displayedPrinterName(name), QString::fromUtf16(c.shown));
     }
     EXPECT_EQ(displayedPrinterName(QString::fromStdString(std::string("a\0b", 3))),
-              QString::fromUtf16(u"a\u2400b"));
+              QString::fromUtf16(u"a\uFFFDb"));
 }
 
 TEST(PrinterListWindow, ShowsNamesSafelyButReadsAndChoosesTheExactNames) {
@@ -53,7 +53,7 @@ TEST(PrinterListWindow, ShowsNamesSafelyButReadsAndChoosesTheExactNames) {
     QComboBox* box = printerBox(view);
     ASSERT_EQ(box->count(), 5);
     EXPECT_EQ(box->currentIndex(), 0);
-    EXPECT_EQ(box->itemText(1), QString::fromUtf16(u"财务部\u240A人事部"));
+    EXPECT_EQ(box->itemText(1), QString::fromUtf16(u"财务部\u21B5人事部"));
     EXPECT_EQ(box->itemText(2), QString::fromUtf16(u"Floor 2 \uFFFDgpj.exe"));
     // A tooltip that looks like markup would be drawn as markup; the name is given as plain text.
     EXPECT_TRUE(box->itemData(3, Qt::ToolTipRole).toString().contains("&lt;b&gt;bold"));
@@ -96,5 +96,5 @@ TEST(PrinterListWindow, ASavedPrinterAddedAtStartIsChosenByItsExactName) {
     view.selectItemWithObjectValue(Outlet::SelectPrinter, "二楼\t黑白");
     EXPECT_EQ(view.objectValues(Outlet::SelectPrinter), (Lines{"刷卡输出", "二楼\t黑白"}));
     EXPECT_EQ(view.stringValue(Outlet::SelectPrinter), "二楼\t黑白");
-    EXPECT_EQ(printerBox(view)->currentText(), QString::fromUtf16(u"二楼\u2409黑白"));
+    EXPECT_EQ(printerBox(view)->currentText(), QString::fromUtf16(u"二楼\uFFFD黑白"));
 }
