@@ -2,8 +2,11 @@
 // still reads and saves the exact names.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QStyleOptionComboBox>
+#include <QToolTip>
 
 #include "login/LoginView.h"
 #include "login/PrinterNames.h"
@@ -82,6 +85,13 @@ TEST(PrinterListWindow, ManyAndLongNamesChangeNeitherTheBoxWidthNorTheListHeight
     view.setItemsWithObjectValues(Outlet::SelectPrinter, names);
     view.selectItemWithObjectValue(Outlet::SelectPrinter, kLongName);
     EXPECT_EQ(box->sizeHint(), before);
+    // The closed box elides the long name; hovering it shows the whole name.
+    view.show();
+    const QPoint inside = box->rect().center();
+    QHelpEvent hover(QEvent::ToolTip, inside, box->mapToGlobal(inside));
+    QApplication::sendEvent(box, &hover);
+    EXPECT_TRUE(QToolTip::text().contains(QString::fromStdString(kLongName)));
+    QToolTip::hideText();
     // The open list shows a bounded number of rows and scrolls: the style must not open it as a
     // pop-up sized to every item, which ignores maxVisibleItems.
     EXPECT_LE(box->maxVisibleItems(), 20);
