@@ -66,8 +66,9 @@ void LoginView::reserveStatusLine() {
     QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     policy.setRetainSizeWhenHidden(true);
     status->setSizePolicy(policy);
-    status->setMinimumHeight(status->fontMetrics().boundingRect(kLongestMessage).height() +
-                             2 * status->margin());
+    status->setText(QString::fromUtf8(kLongestMessage));
+    status->setFixedHeight(status->sizeHint().height());
+    status->clear();
 }
 
 void LoginView::keyPressEvent(QKeyEvent* event) {

@@ -16,7 +16,6 @@ QVariant PrinterListModel::data(const QModelIndex& index, int role) const {
     const QString& exact = name(index.row());
     switch (role) {
         case Qt::DisplayRole:
-        case Qt::AccessibleTextRole:
             return displayedPrinterName(exact);
         case Qt::ToolTipRole:
             // A tooltip that looks like markup is shown as markup: give it as plain text.

@@ -31,7 +31,7 @@ if [[ -z ${VANTORIX_E2E_INSIDE:-} ]]; then
         command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/setup.sh installs it)"
     done
     unshare -m --propagation private true 2>/dev/null || skip "no private mount namespace here"
-    # The mount point of the private settings folder; the folder itself stays untouched.
+    # The tmpfs below is mounted on /private; a machine without it gets the empty directory.
     [[ -d /private ]] || mkdir /private
     VANTORIX_E2E_INSIDE=1 exec unshare -m --propagation private bash "$0" "$@"
 fi
@@ -113,6 +113,14 @@ start_app() {
     xdotool windowfocus --sync "$window"
     # The pointer stays off the window unless a test moves it there.
     xdotool mousemove 1000 700
+    wait_for "the window is drawn" window_drawn
+}
+# The window is mapped before it is drawn: drawn once its buttons show and stay as they are.
+window_drawn() {
+    import -window "$window" -gravity South -crop x50+0+0 +repage "$work/drawn-a.png"
+    (($(identify -format %k "$work/drawn-a.png") > 1)) || return 1
+    import -window "$window" -gravity South -crop x50+0+0 +repage "$work/drawn-b.png"
+    [[ $(compare -metric AE "$work/drawn-a.png" "$work/drawn-b.png" null: 2>&1) == 0 ]]
 }
 app_running() { kill -0 "$app" 2>/dev/null; }
 logged() { grep -qF -- "$1" "$work/app.log"; }
