@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes demo-server data (--data FILE) whose printer list is long, odd and large: names with line
 breaks, control and bidirectional formatting characters, markup, a name of 400 characters, a
-duplicate, records without a usable name, then numbered printers up to 1,000 records.
+duplicate, then numbered printers up to 1,000 records.
    odd-printers.py > printers.json"""
 import json
 import sys
