@@ -1,5 +1,7 @@
+#!/usr/bin/env bash
 # Nothing moves when the status line shows its first message: the window keeps its size and the
 # buttons their pixels, with the server address editable, read-only and hidden alike.
+# shellcheck source=tests/e2e/harness.sh
 source "$(dirname "$0")/harness.sh"
 
 # The bottom band of the window, where the buttons are, and the status line above it.

@@ -1,7 +1,9 @@
+#!/usr/bin/env bash
 # Confirm is the window's default button: Return or Enter presses it from a text field, from a
 # closed selection box and from the window itself after a press cleared the focus; a focused button
 # is pressed by Return, Enter and Space; in an open list Return picks the item and presses nothing.
 # Confirm is told apart by the program's "SaveData" log line, Verify by the printer records it logs.
+# shellcheck source=tests/e2e/harness.sh
 source "$(dirname "$0")/harness.sh"
 
 start_server

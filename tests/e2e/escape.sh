@@ -1,5 +1,7 @@
+#!/usr/bin/env bash
 # Escape closes an open selection list and only the list, for each list; with no list open it
 # presses Cancel, which ends the program at once and sends nothing.
+# shellcheck source=tests/e2e/harness.sh
 source "$(dirname "$0")/harness.sh"
 
 start_server

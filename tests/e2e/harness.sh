@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034  # it sets variables for the tests that source it
 # Shared by the end-to-end tests of the window: each test drives the built program under Xvfb with
 # real key and pointer events (xdotool) and waits for states, never for a fixed time.
 #   bash <test>.sh <vantorix-login> <vantorix-demo-server>
@@ -75,7 +76,8 @@ xserver_ready() {
     [[ -s $work/display ]]
 }
 wait_for "Xvfb starts" xserver_ready
-export DISPLAY=":$(head -1 "$work/display")"
+DISPLAY=":$(head -1 "$work/display")"
+export DISPLAY
 export QT_QPA_PLATFORM=xcb    # the test command runs the other tests offscreen
 
 # start_server [demo-server options]: a demo print server on a free port, in $server_address.

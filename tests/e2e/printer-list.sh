@@ -1,5 +1,7 @@
+#!/usr/bin/env bash
 # A Verify that brings 1,000 printers with odd names: the open list keeps to a bounded number of
 # rows, and the printer picked in it is saved under the server's exact name, with its id.
+# shellcheck source=tests/e2e/harness.sh
 source "$(dirname "$0")/harness.sh"
 
 python3 "$(dirname "$0")/odd-printers.py" >"$work/printers.json"
