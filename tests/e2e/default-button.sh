@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Confirm is the window's default button: Return or Enter presses it from a text field, from a
 # closed selection box and from the window itself after a press cleared the focus; a focused button
-# is pressed by Return, Enter and Space; in an open list Return picks the item and presses nothing.
+# is pressed by Return, Enter and Space; in an open list Return or Enter picks the item and presses
+# nothing.
 # Confirm is told apart by the program's "SaveData" log line, Verify by the printer records it logs.
 # shellcheck source=tests/e2e/harness.sh
 source "$(dirname "$0")/harness.sh"
@@ -72,22 +73,25 @@ wait_for "Verify is done" verified
 key Return
 expect_confirm "Return after Verify cleared the focus"
 
-# Return in the open printer list picks the item and presses nothing; the next Return confirms the
-# picked printer.
-write_settings ServerIp "$server_address" UserName demo AuthMode 用户名密码 \
-    select_printer_name 二楼黑白打印机
-start_app
-key Tab Tab Tab    # the password
-type_text demo
-key Tab    # the printer list, showing the saved printer
-key alt+Down
-wait_for "the printer list opens" list_open
-key Up Return
-wait_for "Return closes the list" list_closed
-key Return
-wait_for "Return in the closed box presses Confirm" confirmed
-wait_for_exit    # three seconds after the login
-(($(grep -c "SaveData = " "$work/app.log") == 1)) || fail "Return in the open list pressed Confirm"
-grep "SaveData = " "$work/app.log" | grep -q '"select_printer_name" *: *"刷卡输出"' ||
-    fail "the item picked with Return is not the one saved"
+# Return or Enter in the open printer list picks the item and presses nothing; the next Return
+# confirms the picked printer.
+for pressed in Return KP_Enter; do
+    write_settings ServerIp "$server_address" UserName demo AuthMode 用户名密码 \
+        select_printer_name 二楼黑白打印机
+    start_app
+    key Tab Tab Tab    # the password
+    type_text demo
+    key Tab    # the printer list, showing the saved printer
+    key alt+Down
+    wait_for "the printer list opens" list_open
+    key Up "$pressed"
+    wait_for "$pressed closes the list" list_closed
+    key Return
+    wait_for "Return in the closed box presses Confirm" confirmed
+    wait_for_exit    # three seconds after the login
+    (($(grep -c "SaveData = " "$work/app.log") == 1)) ||
+        fail "$pressed in the open list pressed Confirm"
+    grep "SaveData = " "$work/app.log" | grep -q '"select_printer_name" *: *"刷卡输出"' ||
+        fail "the item picked with $pressed is not the one saved"
+done
 echo "PASSED"
