@@ -63,7 +63,8 @@ shot domain-mode
 # the long name chosen and elided, the open list scrolling and every name shown safely.
 kill "$app"
 python3 tests/e2e/odd-printers.py >"$out/.odd-printers.json"
-build/tools/vantorix-demo-server --port "$((port + 1))" --data "$out/.odd-printers.json" >/dev/null &
+build/tools/vantorix-demo-server --port "$((port + 1))" --data "$out/.odd-printers.json" \
+    >/dev/null &
 odd_server=$!
 build/src/app/vantorix-login >/dev/null 2>&1 &
 app=$!

@@ -35,7 +35,8 @@ for pressed in Return KP_Enter; do
     expect_confirm "$pressed in the password field"
 done
 
-# Return, Enter and Space on each focused button. The buttons follow the printer list in the Tab order.
+# Return, Enter and Space on each focused button; the buttons follow the printer list in the Tab
+# order.
 for pressed in Return KP_Enter space; do
     rm -f "$settings"
     start_app

@@ -29,7 +29,8 @@ server_binary=$(realpath "$2")
 if [[ -z ${VANTORIX_E2E_INSIDE:-} ]]; then
     [[ $(id -u) == 0 ]] || skip "needs root for a private mount namespace over the settings folder"
     for tool in unshare Xvfb xdotool import compare; do
-        command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/setup.sh installs it)"
+        command -v "$tool" >/dev/null ||
+            skip "$tool is not installed (scripts/setup.sh installs it)"
     done
     unshare -m --propagation private true 2>/dev/null || skip "no private mount namespace here"
     # The tmpfs below is mounted on /private; a machine without it gets the empty directory.

@@ -32,6 +32,7 @@ import plistlib, sys
 with open(sys.argv[1], "rb") as f:
     saved = plistlib.load(f)["vantorix"]
 print("saved:", ascii(saved["select_printer_name"]), saved["SelectedPrinter"])
-sys.exit(saved["select_printer_name"] != "Floor 2 \u202egpj.exe" or saved["SelectedPrinter"] != "P-3")
+exact = saved["select_printer_name"] == "Floor 2 \u202egpj.exe"
+sys.exit(not exact or saved["SelectedPrinter"] != "P-3")
 PY
 echo "PASSED"
