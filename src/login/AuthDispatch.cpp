@@ -1,8 +1,10 @@
 // Sending the authentication of the chosen mode and showing its outcome.
 #include <array>
+#include <unordered_set>
 
 #include "common/Log.h"
 #include "login/AuthModes.h"
+#include "login/MainThread.h"
 #include "login/ResultCodes.h"
 #include "login/UiViewController.h"
 #include "printservice/HttpInterface.h"
@@ -88,33 +90,39 @@ int32_t UiViewController::ClienAuth(const Press& press) {
 }
 
 void UiViewController::RefreshDisplay(int32_t code) {
-    const char* message = messageOf(code);
+    auto printers = printerChoicesAfter(code);
+    runOnMainThread(&lifetime_, [this, code, &printers] { showResult(code, std::move(printers)); });
+}
+
+void UiViewController::showResult(int32_t code, std::optional<std::vector<std::string>> printers) {
     if (code == kNoUserName || code == kWrongPassWord) {
         controls_.makeFirstResponder(Outlet::UserName);
     } else if (code == kNoPassWord) {
         controls_.makeFirstResponder(Outlet::UserPassWord);
     }
-    if (isTreatedAsSuccess(code)) {
-        refillPrinters();
+    if (printers) {
+        controls_.setItemsWithObjectValues(Outlet::SelectPrinter, std::move(*printers));
     }
-    controls_.setStringValue(Outlet::AuthMessageDisplay, message);
+    controls_.setStringValue(Outlet::AuthMessageDisplay, messageOf(code));
 }
 
-void UiViewController::refillPrinters() {
+std::optional<std::vector<std::string>> UiViewController::printerChoicesAfter(int32_t code) {
     const auto printers = HttpInterface::GetPrinterList();
-    if (!printers) {
-        return;
+    if (!isTreatedAsSuccess(code) || !printers) {
+        return std::nullopt;
     }
-    controls_.removeAllItems(Outlet::SelectPrinter);
-    controls_.addItemWithObjectValue(Outlet::SelectPrinter, kCardSwipeEntry);
+    // Card-swipe output first, then each named printer once, in the server's order.
+    std::vector<std::string> choices{kCardSwipeEntry};
+    std::unordered_set<std::string> listed{kCardSwipeEntry};
     for (const nlohmann::json& record : *printers) {
         const auto id = record.find("id");
         const auto name = record.find("name");
         Log("id = %@", {id != record.end() ? std::optional(*id) : std::nullopt});
         Log("name = %@", {name != record.end() ? std::optional(*name) : std::nullopt});
         if (name != record.end() && name->is_string() &&
-            !controls_.doesContain(Outlet::SelectPrinter, name->get<std::string>())) {
-            controls_.addItemWithObjectValue(Outlet::SelectPrinter, name->get<std::string>());
+            listed.insert(name->get<std::string>()).second) {
+            choices.push_back(name->get<std::string>());
         }
     }
+    return choices;
 }

@@ -46,6 +46,13 @@ bool UiViewController::TaskLink::show(const std::function<void(UiViewController&
     return shown;
 }
 
+bool UiViewController::TaskLink::refreshDisplay(int32_t code) const {
+    auto printers = printerChoicesAfter(code);
+    return show([code, &printers](UiViewController& controller) {
+        controller.showResult(code, std::move(printers));
+    });
+}
+
 std::optional<UiViewController::Press> UiViewController::beginAuthentication(
     const char* statusText) {
     controls_.makeFirstResponder(std::nullopt);
@@ -83,7 +90,7 @@ void UiViewController::startTask(std::function<void()> task) {
 
 void UiViewController::verifyTask(const Press& press, const TaskLink& link) {
     const int32_t result = ClienAuth(press);
-    if (!link.show([result](UiViewController& controller) { controller.RefreshDisplay(result); })) {
+    if (!link.refreshDisplay(result)) {
         return;
     }
     if (result == resultcode::kSuccess) {
@@ -96,7 +103,7 @@ void UiViewController::verifyTask(const Press& press, const TaskLink& link) {
 void UiViewController::confirmTask(const Press& press, const TaskLink& link) {
     const int32_t result = ClienAuth(press);
     if (result != resultcode::kSuccess) {
-        link.show([result](UiViewController& controller) { controller.RefreshDisplay(result); });
+        link.refreshDisplay(result);
         return;
     }
     // What the server accepted, with the printer chosen now: the user may pick one while waiting.

@@ -30,7 +30,7 @@ class LoginControls {
 public:
     virtual ~LoginControls() = default;
 
-    // Text fields, captions and the status line; for a selection list, the text it shows.
+    // Text fields, captions and the status line; for a selection list, its chosen item's value.
     virtual std::string stringValue(Outlet outlet) = 0;
     virtual void setStringValue(Outlet outlet, const std::string& text) = 0;
     virtual void setEnabled(Outlet outlet, bool enabled) = 0;
@@ -42,9 +42,9 @@ public:
     virtual std::optional<std::string> objectValueOfSelectedItem(Outlet outlet) = 0;
     virtual std::vector<std::string> objectValues(Outlet outlet) = 0;
     virtual void selectItemWithObjectValue(Outlet outlet, const std::string& value) = 0;
-    virtual void removeAllItems(Outlet outlet) = 0;
     virtual void addItemWithObjectValue(Outlet outlet, const std::string& value) = 0;
-    virtual bool doesContain(Outlet outlet, const std::string& value) = 0;
+    // Replaces all items at once, in order: one change of the list however many items it holds.
+    virtual void setItemsWithObjectValues(Outlet outlet, std::vector<std::string> values) = 0;
 
     // Keyboard focus: a control takes it; nothing means the window itself takes it, which ends any
     // editing in progress.

@@ -1,13 +1,15 @@
 #include "login/LoginView.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QShortcut>
 #include <QShowEvent>
 
+#include "login/AuthModes.h"
+#include "login/PrinterComboBox.h"
 #include "ui_LoginView.h"
 
 namespace {
@@ -16,10 +18,19 @@ QString toQt(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+// The longest message the status line shows, which sets the line's reserved height.
+constexpr const char* kLongestMessage = "保存登录设置失败";
+
 }  // namespace
 
 LoginView::LoginView(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::LoginView>()) {
     ui_->setupUi(this);
+    ui_->SelectPrinter->setNames({QString::fromUtf8(kCardSwipeEntry)});
+    reserveStatusLine();
+    // The window keeps the size it has with every row shown, so that hiding the server address
+    // leaves the buttons where they are.
+    ensurePolished();
+    setMinimumSize(sizeHint());
     connectInput();
 }
 
@@ -41,18 +52,49 @@ void LoginView::connectInput() {
             actions_->VerifyCancel();
         }
     });
-    // Return or Enter in any text field confirms, as in a dialog; Escape cancels.
-    for (QLineEdit* field : {ui_->ServerIP, ui_->UserName, ui_->UserPassWord}) {
-        connect(field, &QLineEdit::returnPressed, ui_->ConfirmButton, &QPushButton::click);
-    }
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, ui_->CancelButton, &QPushButton::click);
-
     connect(ui_->AuthModeSelect, &QComboBox::currentIndexChanged, this, [this] {
         if (modeDelegate_) {
             modeDelegate_->comboBoxSelectionDidChange();
         }
     });
+}
+
+void LoginView::reserveStatusLine() {
+    // The status line takes its place from the start, hidden or not, so that nothing moves when
+    // the first message appears; its text never changes the window's width.
+    QLabel* status = ui_->AuthMessageDisplay;
+    QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    policy.setRetainSizeWhenHidden(true);
+    status->setSizePolicy(policy);
+    status->setText(QString::fromUtf8(kLongestMessage));
+    status->setFixedHeight(status->sizeHint().height());
+    status->clear();
+}
+
+void LoginView::keyPressEvent(QKeyEvent* event) {
+    // Keys reach the window when the control with the focus leaves them, or when the window itself
+    // holds the focus. An open selection list keeps its keys: Escape closes it, Return picks.
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: {
+            // Confirm is the default button; a focused button is pressed itself.
+            auto* focused = qobject_cast<QPushButton*>(focusWidget());
+            QPushButton* pressed = focused && isAncestorOf(focused) ? focused : ui_->ConfirmButton;
+            if (!event->isAutoRepeat() && pressed->isEnabled()) {
+                pressed->click();
+            }
+            event->accept();
+            return;
+        }
+        case Qt::Key_Escape:
+            if (!event->isAutoRepeat()) {
+                ui_->CancelButton->click();
+            }
+            event->accept();
+            return;
+        default:
+            QWidget::keyPressEvent(event);
+    }
 }
 
 QWidget* LoginView::control(Outlet outlet) const {
@@ -90,6 +132,9 @@ std::string LoginView::stringValue(Outlet outlet) {
     }
     if (auto* label = qobject_cast<QLabel*>(widget)) {
         return label->text().toStdString();
+    }
+    if (outlet == Outlet::SelectPrinter) {
+        return ui_->SelectPrinter->chosenName().value_or(QString()).toStdString();
     }
     if (auto* combo = qobject_cast<QComboBox*>(widget)) {
         return combo->currentText().toStdString();
@@ -129,6 +174,10 @@ void LoginView::setDelegate(Outlet outlet, ComboBoxDelegate* delegate) {
 }
 
 std::optional<std::string> LoginView::objectValueOfSelectedItem(Outlet outlet) {
+    if (outlet == Outlet::SelectPrinter) {
+        const auto chosen = ui_->SelectPrinter->chosenName();
+        return chosen ? std::optional(chosen->toStdString()) : std::nullopt;
+    }
     const QComboBox* combo = comboBox(outlet);
     if (combo->currentIndex() < 0) {
         return std::nullopt;
@@ -137,8 +186,14 @@ std::optional<std::string> LoginView::objectValueOfSelectedItem(Outlet outlet) {
 }
 
 std::vector<std::string> LoginView::objectValues(Outlet outlet) {
-    const QComboBox* combo = comboBox(outlet);
     std::vector<std::string> values;
+    if (outlet == Outlet::SelectPrinter) {
+        for (const QString& name : ui_->SelectPrinter->names()) {
+            values.push_back(name.toStdString());
+        }
+        return values;
+    }
+    const QComboBox* combo = comboBox(outlet);
     for (int i = 0; i < combo->count(); ++i) {
         values.push_back(combo->itemText(i).toStdString());
     }
@@ -146,20 +201,39 @@ std::vector<std::string> LoginView::objectValues(Outlet outlet) {
 }
 
 void LoginView::selectItemWithObjectValue(Outlet outlet, const std::string& value) {
+    if (outlet == Outlet::SelectPrinter) {
+        ui_->SelectPrinter->chooseName(toQt(value));
+        return;
+    }
     QComboBox* combo = comboBox(outlet);
     combo->setCurrentIndex(combo->findText(toQt(value), Qt::MatchExactly | Qt::MatchCaseSensitive));
 }
 
-void LoginView::removeAllItems(Outlet outlet) {
-    comboBox(outlet)->clear();
-}
-
 void LoginView::addItemWithObjectValue(Outlet outlet, const std::string& value) {
-    comboBox(outlet)->addItem(toQt(value));
+    if (outlet == Outlet::SelectPrinter) {
+        ui_->SelectPrinter->appendName(toQt(value));
+    } else {
+        comboBox(outlet)->addItem(toQt(value));
+    }
 }
 
-bool LoginView::doesContain(Outlet outlet, const std::string& value) {
-    return comboBox(outlet)->findText(toQt(value), Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0;
+void LoginView::setItemsWithObjectValues(Outlet outlet, std::vector<std::string> values) {
+    if (outlet == Outlet::SelectPrinter) {
+        std::vector<QString> names;
+        names.reserve(values.size());
+        for (const std::string& value : values) {
+            names.push_back(toQt(value));
+        }
+        ui_->SelectPrinter->setNames(std::move(names));
+        return;
+    }
+    QStringList items;
+    for (const std::string& value : values) {
+        items.push_back(toQt(value));
+    }
+    QComboBox* combo = comboBox(outlet);
+    combo->clear();
+    combo->addItems(items);
 }
 
 void LoginView::makeFirstResponder(std::optional<Outlet> outlet) {

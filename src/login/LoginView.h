@@ -33,19 +33,20 @@ public:
     std::optional<std::string> objectValueOfSelectedItem(Outlet outlet) override;
     std::vector<std::string> objectValues(Outlet outlet) override;
     void selectItemWithObjectValue(Outlet outlet, const std::string& value) override;
-    void removeAllItems(Outlet outlet) override;
     void addItemWithObjectValue(Outlet outlet, const std::string& value) override;
-    bool doesContain(Outlet outlet, const std::string& value) override;
+    void setItemsWithObjectValues(Outlet outlet, std::vector<std::string> values) override;
     void makeFirstResponder(std::optional<Outlet> outlet) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     QWidget* control(Outlet outlet) const;
     QComboBox* comboBox(Outlet outlet) const;
     void connectInput();
+    void reserveStatusLine();
 
     std::unique_ptr<Ui::LoginView> ui_;
     LoginActions* actions_ = nullptr;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "login/LoginControls.h"
 #include "login/SettingsDictionary.h"
@@ -51,7 +52,7 @@ public:
     // Sends the press's authentication to the press's server: a result code (login/ResultCodes.h).
     static int32_t ClienAuth(const Press& press);
     // Shows a result code: its message, the focus, and after a success the printers of the server.
-    // Main thread only; a task hands it over and waits.
+    // Called on a task thread (or the main thread), it returns once the window shows it.
     void RefreshDisplay(int32_t code);
 
     void VerifyAuth() override;
@@ -78,6 +79,8 @@ private:
             : controller_(controller), lifetime_(&controller->lifetime_), press_(press) {}
         // False when the work was skipped: the task then has nothing more to show.
         bool show(const std::function<void(UiViewController&)>& work) const;
+        // RefreshDisplay for the task's press: shown only while that press is the latest.
+        bool refreshDisplay(int32_t code) const;
 
     private:
         UiViewController* controller_;
@@ -93,8 +96,12 @@ private:
     void startTask(std::function<void()> task);
     static void verifyTask(const Press& press, const TaskLink& link);
     static void confirmTask(const Press& press, const TaskLink& link);
+    // The printer list a result code brings: nothing unless it counts as a success and the server
+    // sent a list. Made on the calling thread, so that the main thread only swaps it in.
+    static std::optional<std::vector<std::string>> printerChoicesAfter(int32_t code);
+    // The main-thread part of RefreshDisplay.
+    void showResult(int32_t code, std::optional<std::vector<std::string>> printers);
     void showSaveOutcome(bool saved);
-    void refillPrinters();
 
     std::unique_ptr<LoginView> ownedView_;
     LoginControls& controls_;

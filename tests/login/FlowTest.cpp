@@ -237,6 +237,63 @@ TEST_F(LoginFlow, VerifyShowsEachOutcomeWithItsMessageFocusAndPrinters) {
     EXPECT_TRUE(exits.empty());
 }
 
+TEST_F(LoginFlow, TheRefillListsCardSwipeFirstThenEachNamedPrinterOnceInTheServersOrder) {
+    const struct {
+        const char* name;
+        nlohmann::json printers;
+        Lines expected;
+    } cases[] = {
+        {"odd records",
+         nlohmann::json::array({{{"id", 1}, {"name", "B"}},
+                                {{"id", 2}, {"name", "刷卡输出"}},
+                                {{"id", 3}},
+                                {{"id", 4}, {"name", nullptr}},
+                                {{"id", 5}, {"name", 7}},
+                                "not a record",
+                                {{"id", 6}, {"name", "A"}},
+                                {{"id", 7}, {"name", "B"}},
+                                {{"id", 8}, {"name", ""}},
+                                {{"id", 9}, {"name", "a"}}}),
+         {"刷卡输出", "B", "A", "", "a"}},
+        {"empty", nlohmann::json::array(), {"刷卡输出"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HttpInterface::resetForTesting();
+        type(server.address(), "张三", "pw");
+        server.reply(200, nlohmann::json{{"code", "01"}, {"directDeviceList", c.printers}}.dump());
+        controller.VerifyAuth();
+        finish();
+        EXPECT_EQ(controls[Outlet::SelectPrinter].items, c.expected);
+        EXPECT_EQ(controls[Outlet::SelectPrinter].selected, 0);
+    }
+}
+
+TEST_F(LoginFlow, ManyPrintersReachTheListInOneChangeInOrderAndOnce) {
+    // Every name comes twice, the second time after all others.
+    nlohmann::json printers = nlohmann::json::array();
+    Lines expected = {"刷卡输出"};
+    for (int i = 0; i < 500; ++i) {
+        expected.push_back("P" + std::to_string(i));
+        printers.push_back({{"id", i}, {"name", expected.back()}});
+    }
+    for (int i = 0; i < 500; i += 2) {
+        printers.push_back({{"id", i}, {"name", "P" + std::to_string(i)}});
+    }
+    type(server.address(), "张三", "pw");
+    server.reply(200, nlohmann::json{{"code", "01"}, {"directDeviceList", printers}}.dump());
+    controller.VerifyAuth();
+    finish();
+    EXPECT_EQ(controls[Outlet::SelectPrinter].items, expected);
+    Lines listCalls;
+    for (const std::string& call : controls.calls()) {
+        if (call.rfind("SelectPrinter.", 0) == 0) {
+            listCalls.push_back(call);
+        }
+    }
+    EXPECT_EQ(listCalls, Lines{"SelectPrinter.setItemsWithObjectValues(501 items)"});
+}
+
 TEST_F(LoginFlow, TheRequestCarriesWhatWasTypedAtThePress) {
     type(server.address(), "张 三", "密 码+%");
     server.reply(200, kAccepted);

@@ -109,22 +109,16 @@ void RecordingControls::selectItemWithObjectValue(Outlet outlet, const std::stri
     select(outlet, found == items.end() ? -1 : static_cast<int>(found - items.begin()));
 }
 
-void RecordingControls::removeAllItems(Outlet outlet) {
-    record(outlet, "removeAllItems");
-    controls_[outlet].items.clear();
-    controls_[outlet].selected = -1;
-    controls_[outlet].text.clear();
-}
-
 void RecordingControls::addItemWithObjectValue(Outlet outlet, const std::string& value) {
     record(outlet, "addItemWithObjectValue(" + value + ")");
     controls_[outlet].items.push_back(value);
 }
 
-bool RecordingControls::doesContain(Outlet outlet, const std::string& value) {
-    record(outlet, "doesContain(" + value + ")");
-    const auto& items = controls_[outlet].items;
-    return std::find(items.begin(), items.end(), value) != items.end();
+void RecordingControls::setItemsWithObjectValues(Outlet outlet, std::vector<std::string> values) {
+    record(outlet, "setItemsWithObjectValues(" + std::to_string(values.size()) + " items)");
+    controls_[outlet].items = std::move(values);
+    // As in the window, the first item of the new list is chosen.
+    select(outlet, controls_[outlet].items.empty() ? -1 : 0);
 }
 
 void RecordingControls::makeFirstResponder(std::optional<Outlet> outlet) {

@@ -30,9 +30,8 @@ public:
     std::optional<std::string> objectValueOfSelectedItem(Outlet outlet) override;
     std::vector<std::string> objectValues(Outlet outlet) override;
     void selectItemWithObjectValue(Outlet outlet, const std::string& value) override;
-    void removeAllItems(Outlet outlet) override;
     void addItemWithObjectValue(Outlet outlet, const std::string& value) override;
-    bool doesContain(Outlet outlet, const std::string& value) override;
+    void setItemsWithObjectValues(Outlet outlet, std::vector<std::string> values) override;
     void makeFirstResponder(std::optional<Outlet> outlet) override;
 
     Control& operator[](Outlet outlet) { return controls_[outlet]; }

@@ -1,0 +1,96 @@
+#include "login/PrinterComboBox.h"
+
+#include <QHelpEvent>
+#include <QListView>
+#include <QProxyStyle>
+#include <QStylePainter>
+#include <QToolTip>
+
+#include "login/PrinterListModel.h"
+
+namespace {
+
+constexpr int kVisibleRows = 12;
+constexpr int kMinimumVisibleCharacters = 16;
+
+// Styles that open a selection list as a pop-up over the current item size it to hold every item,
+// ignoring maxVisibleItems; this list drops down and scrolls instead.
+class DropDownListStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_ComboBox_Popup) {
+            return 0;
+        }
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+}  // namespace
+
+PrinterComboBox::PrinterComboBox(QWidget* parent)
+    : QComboBox(parent), printers_(new PrinterListModel(this)) {
+    auto* style = new DropDownListStyle;
+    style->setParent(this);
+    setStyle(style);
+    setModel(printers_);
+    setMaxVisibleItems(kVisibleRows);
+    // The box's width comes from the window, never from the longest name.
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(kMinimumVisibleCharacters);
+    if (auto* list = qobject_cast<QListView*>(view())) {
+        list->setUniformItemSizes(true);
+        list->setTextElideMode(Qt::ElideRight);
+    }
+}
+
+void PrinterComboBox::setNames(std::vector<QString> names) {
+    printers_->setNames(std::move(names));
+}
+
+void PrinterComboBox::appendName(const QString& name) {
+    printers_->append(name);
+}
+
+std::vector<QString> PrinterComboBox::names() const {
+    std::vector<QString> all;
+    all.reserve(static_cast<size_t>(count()));
+    for (int row = 0; row < count(); ++row) {
+        all.push_back(printers_->name(row));
+    }
+    return all;
+}
+
+std::optional<QString> PrinterComboBox::chosenName() const {
+    if (currentIndex() < 0) {
+        return std::nullopt;
+    }
+    return printers_->name(currentIndex());
+}
+
+void PrinterComboBox::chooseName(const QString& name) {
+    setCurrentIndex(printers_->rowOf(name));
+}
+
+bool PrinterComboBox::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const QString whole =
+            currentIndex() < 0 ? QString() : itemData(currentIndex(), Qt::ToolTipRole).toString();
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), whole, this);
+        return true;
+    }
+    return QComboBox::event(event);
+}
+
+void PrinterComboBox::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    const QRect field =
+        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    option.currentText =
+        option.fontMetrics.elidedText(option.currentText, Qt::ElideRight, field.width() - 2);
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+}

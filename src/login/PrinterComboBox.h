@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QComboBox>
+#include <optional>
+#include <vector>
+
+class PrinterListModel;
+
+// The printer list. It holds the server's exact names and shows each safely (displayedPrinterName);
+// the closed box elides a long name and shows the whole of it on hover; the open list shows a
+// bounded number of rows and scrolls, however many printers there are.
+class PrinterComboBox : public QComboBox {
+    Q_OBJECT
+
+public:
+    explicit PrinterComboBox(QWidget* parent = nullptr);
+
+    void setNames(std::vector<QString> names);
+    void appendName(const QString& name);
+    std::vector<QString> names() const;
+    // The exact name of the chosen printer, or nothing when none is chosen.
+    std::optional<QString> chosenName() const;
+    void chooseName(const QString& name);
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    PrinterListModel* printers_;
+};

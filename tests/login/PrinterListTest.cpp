@@ -1,0 +1,110 @@
+// The printer list of the real window: names from the server are shown safely, and the controller
+// still reads and saves the exact names.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHelpEvent>
+#include <QStyleOptionComboBox>
+#include <QToolTip>
+
+#include "login/LoginView.h"
+#include "login/PrinterNames.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const std::string kLongName = "长名称打印机" + std::string(400, 'A');
+
+QComboBox* printerBox(LoginView& view) {
+    return view.findChild<QComboBox*>("SelectPrinter");
+}
+
+}  // namespace
+
+TEST(PrinterNames, ControlsAndDirectionChangesAreShownAsSymbols) {
+    const struct {
+        const char16_t* name;
+        const char16_t* shown;
+    } cases[] = {
+        {u"一楼彩色打印机 A-3", u"一楼彩色打印机 A-3"},
+        {u"财务部\n人事部\r", u"财务部\u21B5人事部\u21B5"},
+        {u"tab\there\u001Besc\u007F", u"tab\uFFFDhere\uFFFDesc\uFFFD"},
+        {u"next\u0085line\u2028sep\u2029para", u"next\u21B5line\u21B5sep\u21B5para"},
+        {u"Floor 2 \u202Egpj.exe", u"Floor 2 \uFFFDgpj.exe"},
+        {u"\u202A\u202B\u202C\u202D", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {u"\u2066a\u2067b\u2068c\u2069", u"\uFFFDa\uFFFDb\uFFFDc\uFFFD"},
+        {u"marks \u200E\u200F\u061C", u"marks \uFFFD\uFFFD\uFFFD"},
+        // Right-to-left letters keep their own order; a character beyond 16 bits stays whole.
+        {u"שלום 🖨", u"שלום 🖨"},
+    };
+    for (const auto& c : cases) {
+        const QString name = QString::fromUtf16(c.name);
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(displayedPrinterName(name), QString::fromUtf16(c.shown));
+    }
+    EXPECT_EQ(displayedPrinterName(QString::fromStdString(std::string("a\0b", 3))),
+              QString::fromUtf16(u"a\uFFFDb"));
+}
+
+TEST(PrinterListWindow, ShowsNamesSafelyButReadsAndChoosesTheExactNames) {
+    LoginView view;
+    const Lines names = {"刷卡输出", "财务部\n人事部", "Floor 2 \u202Egpj.exe", "<b>bold</b> &amp;",
+                         kLongName};
+    view.setItemsWithObjectValues(Outlet::SelectPrinter, names);
+    QComboBox* box = printerBox(view);
+    ASSERT_EQ(box->count(), 5);
+    EXPECT_EQ(box->currentIndex(), 0);
+    EXPECT_EQ(box->itemText(1), QString::fromUtf16(u"财务部\u21B5人事部"));
+    EXPECT_EQ(box->itemText(2), QString::fromUtf16(u"Floor 2 \uFFFDgpj.exe"));
+    // A tooltip that looks like markup would be drawn as markup; the name is given as plain text.
+    EXPECT_TRUE(box->itemData(3, Qt::ToolTipRole).toString().contains("&lt;b&gt;bold"));
+    EXPECT_TRUE(box->itemData(4, Qt::ToolTipRole).toString().contains(QString(400, 'A')));
+
+    EXPECT_EQ(view.objectValues(Outlet::SelectPrinter), names);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        view.selectItemWithObjectValue(Outlet::SelectPrinter, name);
+        EXPECT_EQ(view.stringValue(Outlet::SelectPrinter), name);
+        EXPECT_EQ(view.objectValueOfSelectedItem(Outlet::SelectPrinter), name);
+    }
+    view.selectItemWithObjectValue(Outlet::SelectPrinter, "not listed");
+    EXPECT_EQ(view.objectValueOfSelectedItem(Outlet::SelectPrinter), std::nullopt);
+    EXPECT_EQ(view.stringValue(Outlet::SelectPrinter), "");
+}
+
+TEST(PrinterListWindow, ManyAndLongNamesChangeNeitherTheBoxWidthNorTheListHeight) {
+    LoginView view;
+    QComboBox* box = printerBox(view);
+    const QSize before = box->sizeHint();
+    Lines names = {"刷卡输出", kLongName};
+    for (int i = 0; i < 1000; ++i) {
+        names.push_back("打印机 " + std::to_string(i));
+    }
+    view.setItemsWithObjectValues(Outlet::SelectPrinter, names);
+    view.selectItemWithObjectValue(Outlet::SelectPrinter, kLongName);
+    EXPECT_EQ(box->sizeHint(), before);
+    // The closed box elides the long name; hovering it shows the whole name.
+    view.show();
+    const QPoint inside = box->rect().center();
+    QHelpEvent hover(QEvent::ToolTip, inside, box->mapToGlobal(inside));
+    QApplication::sendEvent(box, &hover);
+    EXPECT_TRUE(QToolTip::text().contains(QString::fromStdString(kLongName)));
+    QToolTip::hideText();
+    // The open list shows a bounded number of rows and scrolls: the style must not open it as a
+    // pop-up sized to every item, which ignores maxVisibleItems.
+    EXPECT_LE(box->maxVisibleItems(), 20);
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    EXPECT_EQ(box->style()->styleHint(QStyle::SH_ComboBox_Popup, &option, box), 0);
+}
+
+TEST(PrinterListWindow, ASavedPrinterAddedAtStartIsChosenByItsExactName) {
+    LoginView view;
+    view.addItemWithObjectValue(Outlet::SelectPrinter, "二楼\t黑白");
+    view.selectItemWithObjectValue(Outlet::SelectPrinter, "二楼\t黑白");
+    EXPECT_EQ(view.objectValues(Outlet::SelectPrinter), (Lines{"刷卡输出", "二楼\t黑白"}));
+    EXPECT_EQ(view.stringValue(Outlet::SelectPrinter), "二楼\t黑白");
+    EXPECT_EQ(printerBox(view)->currentText(), QString::fromUtf16(u"二楼\uFFFD黑白"));
+}
