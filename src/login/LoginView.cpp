@@ -8,6 +8,7 @@
 #include <QShortcut>
 #include <QShowEvent>
 
+#include "common/PropertyList.h"
 #include "ui_LoginView.h"
 
 namespace {
@@ -20,6 +21,11 @@ QString toQt(const std::string& text) {
 
 LoginView::LoginView(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::LoginView>()) {
     ui_->setupUi(this);
+    // A value loaded from the settings file comes back whole on the next save; none is longer than
+    // the file, while Qt's default limit would cut at 32,767 characters.
+    for (QLineEdit* field : {ui_->ServerIP, ui_->UserName, ui_->UserPassWord}) {
+        field->setMaxLength(static_cast<int>(plistfile::kMaxFileSize));
+    }
     connectInput();
 }
 
