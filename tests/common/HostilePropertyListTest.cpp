@@ -81,6 +81,27 @@ TEST(HostilePropertyList, SharedValuesWithinTheBoundRead) {
     EXPECT_EQ(*root, (nlohmann::json{{"a", {"打", "打"}}, {"b", {"打", "打"}}}));
 }
 
+TEST(HostilePropertyList, SharedTextsAreBoundedByTheSizeTheyExpandTo) {
+    // {"k": [t, t, ...]}: one text, the array's every entry a reference to it. The parser copies
+    // the text for each: a file of a few kilobytes would become megabytes, and one of 1 MiB
+    // tens of gigabytes.
+    const auto sharedText = [](uint64_t textBytes, uint64_t references) {
+        // An array whose entry count follows as a four-byte integer.
+        std::string array = "\xAF\x12" + plistReference(references);
+        for (uint64_t i = 0; i < references; ++i) {
+            array += plistReference(3);
+        }
+        std::string text = "\x5F\x11" + std::string{static_cast<char>(textBytes >> 8),
+                                                    static_cast<char>(textBytes & 0xFF)};
+        return binaryPlist({"\xD1" + plistReference(1) + plistReference(2), "\x51k", array,
+                            text + std::string(textBytes, 'x')});
+    };
+    const auto within = plistfile::parseDictionary(sharedText(2000, 500));
+    ASSERT_TRUE(within);
+    EXPECT_EQ(within->at("k").size(), 500u);
+    EXPECT_FALSE(plistfile::parseDictionary(sharedText(2000, 600)));
+}
+
 TEST(HostilePropertyList, LayoutsReadOtherwiseThanTheParserReadsThemAreRefused) {
     const std::string good = nestedBinaryArrays(1);
     ASSERT_TRUE(plistfile::binaryListIsSafe(good));
