@@ -1,7 +1,12 @@
-// A settings file as the window loads it at start: the start sequence over a recording fake of the
-// window's controls, with the settings file holding the input.
+// A settings file as the window loads it at start and as Confirm then saves over it: the start
+// sequence over a recording fake of the window's controls, with the settings file holding the
+// input, then the save. Whatever the file held, the save succeeds and leaves a file that the next
+// start reads with the settings in it.
+#include <cstdlib>
+
 #include "FuzzSupport.h"
 #include "common/Paths.h"
+#include "common/PropertyList.h"
 #include "login/LoginState.h"
 #include "login/RecordingControls.h"
 #include "login/UiViewController.h"
@@ -23,5 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RecordingControls controls;
     UiViewController controller(controls);
     controller.test();
+    if (!controller.SaveDataToLocal()) {
+        std::abort();
+    }
+    const auto saved = plistfile::readDictionary(settingsPath);
+    if (!saved || !saved->contains("vantorix")) {
+        std::abort();
+    }
     return 0;
 }

@@ -49,6 +49,14 @@ write("fuzz_settings_file", "kinds-binary.plist", plistlib.dumps({"vantorix": {
     "ServerIp": 8080, "UserName": ["张三"], "PassWord": b"\x00\x01",
     "AuthMode": "用户名密码", "ServerIP_Mode": "1"}}, fmt=plistlib.FMT_BINARY))
 write("fuzz_settings_file", "no-settings.plist", plistlib.dumps({"OtherTool": {"Count": 3}}))
+# Files another tool wrote, and files the parser cannot take safely, which the save writes over.
+write("fuzz_settings_file", "numbers-of-another-tool.plist", plistlib.dumps({"vantorix": {
+    "ServerIP_Mode": 3, "ServerIp": "192.0.2.10", "SelectedPrinter": 12345678901234567890}}))
+write("fuzz_settings_file", "deep-xml.plist",
+      '<?xml version="1.0"?><plist version="1.0"><dict><key>OtherTool</key>'
+      + "<array>" * 200 + "</array>" * 200 + "</dict></plist>")
+for name in ("plist-nul-in-text.plist", "plist-nul-in-key.plist", "plist-shared-blowup.plist"):
+    copy(name, "fuzz_settings_file", name)
 
 # Endpoint maps.
 copy("endpoint-map-binary.plist", "fuzz_endpoint_map", "binary.plist")

@@ -13,6 +13,8 @@ constexpr std::uint64_t kTrailerSize = 32;
 
 // Object kinds: the high four bits of an object's first byte.
 constexpr unsigned kInteger = 0x1;
+constexpr unsigned kData = 0x4;
+constexpr unsigned kAsciiText = 0x5;
 constexpr unsigned kUtf16Text = 0x6;
 constexpr unsigned kArray = 0xA;
 constexpr unsigned kSet = 0xC;
@@ -39,6 +41,7 @@ public:
         state_.assign(objectCount_, State::Unseen);
         height_.assign(objectCount_, 0);
         values_.assign(objectCount_, 0);
+        contentBytes_.assign(objectCount_, 0);
         return walkFrom(root_) && height_[root_] <= kMaxDepth + 1 && noNulInTexts();
     }
 
@@ -53,6 +56,7 @@ private:
         std::uint64_t next = 0;
         std::uint64_t height = 1;
         std::uint64_t values = 1;
+        std::uint64_t contentBytes = 0;
     };
 
     unsigned byteAt(std::uint64_t pos) const { return static_cast<unsigned char>(bytes_[pos]); }
@@ -114,10 +118,9 @@ private:
             return false;
         }
         const unsigned kind = byteAt(*offset) >> 4;
-        if (kind != kUtf16Text && kind != kArray && kind != kSet && kind != kDictionary) {
-            state_[index] = State::Done;
-            height_[index] = 1;
-            values_[index] = 1;
+        const bool hasContent = kind == kData || kind == kAsciiText || kind == kUtf16Text;
+        if (!hasContent && kind != kArray && kind != kSet && kind != kDictionary) {
+            leafDone(index, 0);
             return true;
         }
         const auto content = countAndStart(*offset);
@@ -126,14 +129,15 @@ private:
         }
         const auto [count, start] = *content;
         const std::uint64_t room = start <= table_ ? table_ - start : 0;
-        if (kind == kUtf16Text) {
-            if (count > room / 2) {
+        if (hasContent) {
+            const std::uint64_t unitSize = kind == kUtf16Text ? 2 : 1;
+            if (count > room / unitSize) {
                 return false;
             }
-            texts_.push_back({start, start + 2 * count});
-            state_[index] = State::Done;
-            height_[index] = 1;
-            values_[index] = 1;
+            if (kind == kUtf16Text) {
+                texts_.push_back({start, start + 2 * count});
+            }
+            leafDone(index, count * unitSize);
             return true;
         }
         const std::uint64_t perEntry = kind == kDictionary ? 2 : 1;
@@ -145,12 +149,28 @@ private:
         return true;
     }
 
+    void leafDone(std::uint64_t index, std::uint64_t contentBytes) {
+        state_[index] = State::Done;
+        height_[index] = 1;
+        values_[index] = 1;
+        contentBytes_[index] = contentBytes;
+    }
+
+    // Adds a child's counts to its parent's, stopping just above the bounds.
+    void countIn(Frame& parent, std::uint64_t height, std::uint64_t values,
+                 std::uint64_t contentBytes) const {
+        parent.height = std::max(parent.height, height + 1);
+        parent.values = std::min(valueBound() + 1, parent.values + values);
+        parent.contentBytes = std::min(kMaxExpandedBytes + 1, parent.contentBytes + contentBytes);
+    }
+
+    std::uint64_t valueBound() const { return bytes_.size(); }
+
     bool walkFrom(std::uint64_t root) {
         std::vector<Frame> stack;
         if (!enter(root, stack)) {
             return false;
         }
-        const std::uint64_t valueBound = bytes_.size();
         while (!stack.empty()) {
             Frame& frame = stack.back();
             if (frame.next < frame.count) {
@@ -163,9 +183,7 @@ private:
                 }
                 if (stack.size() == depth) {
                     // A leaf or a value walked before: count it in now.
-                    Frame& parent = stack.back();
-                    parent.height = std::max(parent.height, height_[child] + 1);
-                    parent.values = std::min(valueBound + 1, parent.values + values_[child]);
+                    countIn(stack.back(), height_[child], values_[child], contentBytes_[child]);
                 }
                 continue;
             }
@@ -174,13 +192,12 @@ private:
             state_[done.index] = State::Done;
             height_[done.index] = done.height;
             values_[done.index] = done.values;
-            if (done.values > valueBound) {
+            contentBytes_[done.index] = done.contentBytes;
+            if (done.values > valueBound() || done.contentBytes > kMaxExpandedBytes) {
                 return false;
             }
             if (!stack.empty()) {
-                Frame& parent = stack.back();
-                parent.height = std::max(parent.height, done.height + 1);
-                parent.values = std::min(valueBound + 1, parent.values + done.values);
+                countIn(stack.back(), done.height, done.values, done.contentBytes);
             }
         }
         return true;
@@ -213,6 +230,7 @@ private:
     std::vector<State> state_;
     std::vector<std::uint64_t> height_;
     std::vector<std::uint64_t> values_;
+    std::vector<std::uint64_t> contentBytes_;
     std::vector<Units> texts_;
 };
 

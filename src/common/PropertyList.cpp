@@ -8,27 +8,69 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 
 #include "common/BinaryPropertyListCheck.h"
+#include "common/PropertyListIntegers.h"
+#include "common/XmlPropertyListCheck.h"
 
 namespace plistfile {
 namespace {
-
-struct NodeDeleter {
-    void operator()(void* node) const { plist_free(static_cast<plist_t>(node)); }
-};
-using Node = std::unique_ptr<void, NodeDeleter>;
 
 struct MallocDeleter {
     void operator()(char* text) const { std::free(text); }
 };
 using MallocText = std::unique_ptr<char, MallocDeleter>;
 
-std::optional<nlohmann::json> toJson(plist_t node, int depth) {
+// False for a tree the checks before parsing should have kept out: deeper than kMaxDepth, a text
+// holding U+0000 (the parser's plain text accessor aborts the process on one), or a value of no
+// known kind.
+bool isSafeTree(plist_t node, int depth) {
     if (depth > kMaxDepth) {
-        return std::nullopt;
+        return false;
     }
+    switch (plist_get_node_type(node)) {
+        case PLIST_DICT: {
+            plist_dict_iter iter = nullptr;
+            plist_dict_new_iter(node, &iter);
+            bool safe = true;
+            for (;;) {
+                plist_t value = nullptr;
+                plist_dict_next_item(node, iter, nullptr, &value);
+                if (value == nullptr || !(safe = isSafeTree(value, depth + 1))) {
+                    break;
+                }
+            }
+            std::free(iter);
+            return safe;
+        }
+        case PLIST_ARRAY: {
+            const uint32_t size = plist_array_get_size(node);
+            for (uint32_t i = 0; i < size; ++i) {
+                if (!isSafeTree(plist_array_get_item(node, i), depth + 1)) {
+                    return false;
+                }
+            }
+            return true;
+        }
+        case PLIST_STRING: {
+            uint64_t length = 0;
+            const char* text = plist_get_string_ptr(node, &length);
+            return text == nullptr || std::strlen(text) == length;
+        }
+        case PLIST_BOOLEAN:
+        case PLIST_UINT:
+        case PLIST_REAL:
+        case PLIST_UID:
+        case PLIST_DATA:
+        case PLIST_DATE:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Called only on trees isSafeTree accepted.
+nlohmann::json toJson(plist_t node) {
     switch (plist_get_node_type(node)) {
         case PLIST_DICT: {
             nlohmann::json object = nlohmann::json::object();
@@ -42,12 +84,7 @@ std::optional<nlohmann::json> toJson(plist_t node, int depth) {
                 if (value == nullptr) {
                     break;
                 }
-                auto converted = toJson(value, depth + 1);
-                if (!converted) {
-                    std::free(iter);
-                    return std::nullopt;
-                }
-                object[key ? key.get() : ""] = std::move(*converted);
+                object[key ? key.get() : ""] = toJson(value);
             }
             std::free(iter);
             return object;
@@ -56,38 +93,22 @@ std::optional<nlohmann::json> toJson(plist_t node, int depth) {
             nlohmann::json array = nlohmann::json::array();
             const uint32_t size = plist_array_get_size(node);
             for (uint32_t i = 0; i < size; ++i) {
-                auto converted = toJson(plist_array_get_item(node, i), depth + 1);
-                if (!converted) {
-                    return std::nullopt;
-                }
-                array.push_back(std::move(*converted));
+                array.push_back(toJson(plist_array_get_item(node, i)));
             }
             return array;
         }
         case PLIST_STRING: {
-            // Read with its length: the parser aborts the process when the plain accessor meets a
-            // text holding U+0000, which no file of ours has and which makes the file damaged.
             uint64_t length = 0;
             const char* text = plist_get_string_ptr(node, &length);
-            if (text == nullptr) {
-                return nlohmann::json("");
-            }
-            if (std::strlen(text) != length) {
-                return std::nullopt;
-            }
-            return nlohmann::json(std::string(text, length));
+            return nlohmann::json(text ? std::string(text, length) : std::string());
         }
         case PLIST_BOOLEAN: {
             uint8_t value = 0;
             plist_get_bool_val(node, &value);
             return nlohmann::json(value != 0);
         }
-        case PLIST_UINT: {
-            uint64_t value = 0;
-            plist_get_uint_val(node, &value);
-            // The format stores negative integers as their 64-bit two's complement.
-            return nlohmann::json(static_cast<int64_t>(value));
-        }
+        case PLIST_UINT:
+            return integerValue(node);
         case PLIST_REAL: {
             double value = 0;
             plist_get_real_val(node, &value);
@@ -106,14 +127,20 @@ std::optional<nlohmann::json> toJson(plist_t node, int depth) {
         case PLIST_DATE:
             return nlohmann::json("<date>");
         default:
-            return std::nullopt;
+            return nlohmann::json();
     }
 }
 
 }  // namespace
 
+void NodeDeleter::operator()(void* node) const {
+    plist_free(static_cast<plist_t>(node));
+}
+
 std::optional<std::string> readBytes(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that opening a pipe without a writer or a device returns at once; only a
+    // regular file is then read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         return std::nullopt;
     }
@@ -140,17 +167,26 @@ std::optional<std::string> readBytes(const std::string& path) {
     return bytes;
 }
 
-std::optional<nlohmann::json> parseDictionary(const std::string& bytes) {
-    if (bytes.empty() || bytes.size() > kMaxFileSize || !binaryListIsSafe(bytes)) {
-        return std::nullopt;
+Node parseRoot(std::string_view bytes) {
+    if (bytes.empty() || bytes.size() > kMaxFileSize || !binaryListIsSafe(bytes) ||
+        !xmlListIsShallow(bytes)) {
+        return nullptr;
     }
     plist_t raw = nullptr;
     plist_from_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), &raw);
-    const Node root(raw);
-    if (!root || plist_get_node_type(root.get()) != PLIST_DICT) {
+    Node root(raw);
+    if (!root || plist_get_node_type(root.get()) != PLIST_DICT || !isSafeTree(root.get(), 0)) {
+        return nullptr;
+    }
+    return root;
+}
+
+std::optional<nlohmann::json> parseDictionary(std::string_view bytes) {
+    const Node root = parseRoot(bytes);
+    if (!root) {
         return std::nullopt;
     }
-    return toJson(root.get(), 0);
+    return toJson(root.get());
 }
 
 std::optional<nlohmann::json> readDictionary(const std::string& path) {

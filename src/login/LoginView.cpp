@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 
+#include "common/PropertyList.h"
 #include "login/AuthModes.h"
 #include "login/PrinterComboBox.h"
 #include "ui_LoginView.h"
@@ -26,6 +27,11 @@ constexpr const char* kLongestMessage = "保存登录设置失败";
 LoginView::LoginView(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::LoginView>()) {
     ui_->setupUi(this);
     ui_->SelectPrinter->setNames({QString::fromUtf8(kCardSwipeEntry)});
+    // A value loaded from the settings file comes back whole on the next save; none is longer than
+    // the file, while Qt's default limit would cut at 32,767 characters.
+    for (QLineEdit* field : {ui_->ServerIP, ui_->UserName, ui_->UserPassWord}) {
+        field->setMaxLength(static_cast<int>(plistfile::kMaxFileSize));
+    }
     reserveStatusLine();
     // The window keeps the size it has with every row shown, so that hiding the server address
     // leaves the buttons where they are.

@@ -21,6 +21,16 @@ std::optional<std::string> textValue(const nlohmann::json& settings, const char*
     return found->get<std::string>();
 }
 
+// "ServerIP_Mode" is a text, but another tool may store the mode as the integer 1, 2 or 3: that
+// counts as its decimal text, so that the lock it sets holds and the next save keeps it.
+std::optional<std::string> serverModeValue(const nlohmann::json& settings) {
+    const auto found = settings.find(settingskeys::kServerIPMode);
+    if (found != settings.end() && found->is_number_integer() && *found >= 1 && *found <= 3) {
+        return std::to_string(found->get<int>());
+    }
+    return textValue(settings, settingskeys::kServerIPMode);
+}
+
 std::optional<nlohmann::json> maskedOrNull(const std::optional<std::string>& secret) {
     if (!secret) {
         return std::nullopt;
@@ -46,7 +56,7 @@ void UiViewController::GetLocalData() {
     const nlohmann::json& settings = *stored;
     Log("%@", {maskSecrets(settings)});
 
-    if (const auto mode = textValue(settings, settingskeys::kServerIPMode)) {
+    if (const auto mode = serverModeValue(settings)) {
         login::serverIPMode.set(*mode);
         if (*mode == "2") {
             controls_.setEnabled(Outlet::ServerIP, false);

@@ -2,20 +2,17 @@
 
 #include <plist/plist.h>
 
-#include <QSaveFile>
-#include <cstdlib>
 #include <memory>
 
 #include "common/PropertyList.h"
+#include "common/PropertyListIntegers.h"
 #include "settings/SettingsKeys.h"
+#include "settings/SharedFileWrite.h"
 
 namespace settingsfile {
 namespace {
 
-struct NodeDeleter {
-    void operator()(void* node) const { plist_free(static_cast<plist_t>(node)); }
-};
-using Node = std::unique_ptr<void, NodeDeleter>;
+using plistfile::Node;
 
 // The property-list form of a JSON value; null for values a property list cannot hold.
 plist_t toNode(const nlohmann::json& value) {
@@ -25,10 +22,9 @@ plist_t toNode(const nlohmann::json& value) {
         case nlohmann::json::value_t::boolean:
             return plist_new_bool(value.get<bool>() ? 1 : 0);
         case nlohmann::json::value_t::number_integer:
-            // The format stores a negative integer as its 64-bit two's complement.
-            return plist_new_uint(static_cast<uint64_t>(value.get<int64_t>()));
+            return plistfile::newInteger(value.get<int64_t>());
         case nlohmann::json::value_t::number_unsigned:
-            return plist_new_uint(value.get<uint64_t>());
+            return plistfile::newUnsignedInteger(value.get<uint64_t>());
         case nlohmann::json::value_t::number_float:
             return plist_new_real(value.get<double>());
         case nlohmann::json::value_t::object: {
@@ -54,15 +50,12 @@ plist_t toNode(const nlohmann::json& value) {
     }
 }
 
-// The file's top-level dictionary as stored, or a new empty one when there is none to keep.
+// The file's top-level dictionary as stored, read through the same checks as at start; a new
+// empty one when there is none to keep.
 Node existingRoot(const std::string& path) {
-    const auto bytes = plistfile::readBytes(path);
-    if (bytes && !bytes->empty()) {
-        plist_t raw = nullptr;
-        plist_from_memory(bytes->data(), static_cast<uint32_t>(bytes->size()), &raw);
-        Node root(raw);
-        if (root && plist_get_node_type(root.get()) == PLIST_DICT &&
-            plist_dict_get_size(root.get()) > 0) {
+    if (const auto bytes = plistfile::readBytes(path)) {
+        Node root = plistfile::parseRoot(*bytes);
+        if (root && plist_dict_get_size(root.get()) > 0) {
             return root;
         }
     }
@@ -83,13 +76,12 @@ std::string store(const std::string& path, const nlohmann::json& settings) {
         return "the settings could not be encoded";
     }
 
-    QSaveFile file(QString::fromStdString(path));
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.get(), length) != length ||
-        !file.commit()) {
-        return file.errorString().toStdString();
+    if (length > plistfile::kMaxFileSize) {
+        // A file larger than the start reads would be lost to the next load and the next save.
+        return "the settings file would be larger than " + std::to_string(plistfile::kMaxFileSize) +
+               " bytes";
     }
-    return {};
+    return writeSharedFile(path, std::string_view(text.get(), length));
 }
 
 }  // namespace settingsfile

@@ -4,47 +4,8 @@
 
 #include "common/BinaryPropertyListCheck.h"
 #include "common/PropertyList.h"
+#include "support/HostilePropertyLists.h"
 #include "support/TestSupport.h"
-
-namespace {
-
-std::string bigEndian(uint64_t value, int width) {
-    std::string bytes;
-    for (int shift = 8 * (width - 1); shift >= 0; shift -= 8) {
-        bytes += static_cast<char>((value >> shift) & 0xFF);
-    }
-    return bytes;
-}
-
-std::string ref(uint64_t index) {
-    return bigEndian(index, 4);
-}
-
-// A binary property list of encoded objects, object 0 the root, offsets and references four bytes
-// wide.
-std::string binaryList(const std::vector<std::string>& objects) {
-    std::string body = "bplist00";
-    std::string table;
-    for (const auto& object : objects) {
-        table += bigEndian(body.size(), 4);
-        body += object;
-    }
-    const size_t tableOffset = body.size();
-    return body + table + std::string(6, '\0') + "\x04\x04" + bigEndian(objects.size(), 8) +
-           bigEndian(0, 8) + bigEndian(tableOffset, 8);
-}
-
-// {"k": a_1}, a_i = [a_i+1], a_levels = []: `levels` arrays nested under the root dictionary.
-std::string nestedArrays(uint64_t levels) {
-    std::vector<std::string> objects = {"\xD1" + ref(1) + ref(2), "\x51k"};
-    for (uint64_t i = 1; i < levels; ++i) {
-        objects.push_back("\xA1" + ref(i + 2));
-    }
-    objects.push_back("\xA0");
-    return binaryList(objects);
-}
-
-}  // namespace
 
 TEST(HostilePropertyList, FilesTheParserCannotTakeAreRefused) {
     // plist-nul-in-text.plist is the fuzzer's input: a settings file with U+0000 inside a text.
@@ -56,30 +17,93 @@ TEST(HostilePropertyList, FilesTheParserCannotTakeAreRefused) {
 
 TEST(HostilePropertyList, NestingIsBoundedBeforeTheParserRecurses) {
     // The root is level 0: kMaxDepth levels below it read, one more does not, and tens of
-    // thousands (more than the parser's recursion survives) are refused without parsing.
-    const auto deepest = plistfile::parseDictionary(nestedArrays(plistfile::kMaxDepth));
-    ASSERT_TRUE(deepest);
-    EXPECT_TRUE(deepest->at("k").is_array());
-    EXPECT_FALSE(plistfile::parseDictionary(nestedArrays(plistfile::kMaxDepth + 1)));
-    EXPECT_FALSE(plistfile::parseDictionary(nestedArrays(100000)));
+    // thousands (more than freeing or writing the values survives) are refused without parsing.
+    using Nested = std::string (*)(uint64_t, const std::string&);
+    for (const auto& [form, nested] : {std::pair<const char*, Nested>{"binary", nestedBinaryArrays},
+                                       std::pair<const char*, Nested>{"XML", nestedXmlArrays}}) {
+        SCOPED_TRACE(form);
+        const auto deepest = plistfile::parseDictionary(nested(plistfile::kMaxDepth, "k"));
+        ASSERT_TRUE(deepest);
+        EXPECT_TRUE(deepest->at("k").is_array());
+        EXPECT_FALSE(plistfile::parseDictionary(nested(plistfile::kMaxDepth + 1, "k")));
+        EXPECT_FALSE(plistfile::parseDictionary(nested(100000, "k")));
+    }
+}
+
+TEST(HostilePropertyList, XmlNestingCountsWhatTheParserNestsAndNothingElse) {
+    std::string deepInComment = "<!--";
+    std::string deepInText;
+    for (int i = 0; i < 100; ++i) {
+        deepInComment += "<array>";
+        deepInText += "&lt;array&gt;";
+    }
+    deepInComment += "-->";
+    std::string flat;
+    std::string deepDictionaries;
+    for (int i = 0; i < 100; ++i) {
+        flat += "<array/><string>x</string><array></array>";
+        deepDictionaries.insert(0, "<dict><key>a</key>");
+        deepDictionaries += "</dict>";
+    }
+    const struct {
+        const char* what;
+        std::string body;  // the value of "k"
+        bool read;
+    } cases[] = {
+        {"tags in a comment", deepInComment + "<true/>", true},
+        {"tags in a CDATA text", "<string><![CDATA[" + deepInComment + "]]></string>", true},
+        {"escaped tags in a text", "<string>" + deepInText + "</string>", true},
+        {"many empty and flat elements", "<array>" + flat + "</array>", true},
+        {"dictionaries in dictionaries", deepDictionaries, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string xml =
+            R"(<?xml version="1.0"?><!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" )"
+            R"("http://www.apple.com/DTDs/PropertyList-1.0.dtd"><plist version="1.0">)"
+            "<dict><key>k</key>" +
+            c.body + "</dict></plist>";
+        EXPECT_EQ(plistfile::parseDictionary(xml).has_value(), c.read);
+    }
 }
 
 TEST(HostilePropertyList, SharedValuesWithinTheBoundRead) {
     // A writer may store equal values once and refer to them from every place they occur.
-    const std::string shared =
-        binaryList({"\xD2" + ref(1) + ref(2) + ref(3) + ref(3),
-                    "\x51"
-                    "a",
-                    "\x51"
-                    "b",
-                    "\xA2" + ref(4) + ref(4), "\x61" + std::string("\x62\x53", 2)});
+    const std::string shared = binaryPlist(
+        {"\xD2" + plistReference(1) + plistReference(2) + plistReference(3) + plistReference(3),
+         "\x51"
+         "a",
+         "\x51"
+         "b",
+         "\xA2" + plistReference(4) + plistReference(4), "\x61" + std::string("\x62\x53", 2)});
     const auto root = plistfile::parseDictionary(shared);
     ASSERT_TRUE(root);
     EXPECT_EQ(*root, (nlohmann::json{{"a", {"打", "打"}}, {"b", {"打", "打"}}}));
 }
 
+TEST(HostilePropertyList, SharedTextsAreBoundedByTheSizeTheyExpandTo) {
+    // {"k": [t, t, ...]}: one text, the array's every entry a reference to it. The parser copies
+    // the text for each: a file of a few kilobytes would become megabytes, and one of 1 MiB
+    // tens of gigabytes.
+    const auto sharedText = [](uint64_t textBytes, uint64_t references) {
+        // An array whose entry count follows as a four-byte integer.
+        std::string array = "\xAF\x12" + plistReference(references);
+        for (uint64_t i = 0; i < references; ++i) {
+            array += plistReference(3);
+        }
+        std::string text = "\x5F\x11" + std::string{static_cast<char>(textBytes >> 8),
+                                                    static_cast<char>(textBytes & 0xFF)};
+        return binaryPlist({"\xD1" + plistReference(1) + plistReference(2), "\x51k", array,
+                            text + std::string(textBytes, 'x')});
+    };
+    const auto within = plistfile::parseDictionary(sharedText(2000, 500));
+    ASSERT_TRUE(within);
+    EXPECT_EQ(within->at("k").size(), 500u);
+    EXPECT_FALSE(plistfile::parseDictionary(sharedText(2000, 600)));
+}
+
 TEST(HostilePropertyList, LayoutsReadOtherwiseThanTheParserReadsThemAreRefused) {
-    const std::string good = nestedArrays(1);
+    const std::string good = nestedBinaryArrays(1);
     ASSERT_TRUE(plistfile::binaryListIsSafe(good));
     struct Case {
         const char* name;
@@ -92,9 +116,11 @@ TEST(HostilePropertyList, LayoutsReadOtherwiseThanTheParserReadsThemAreRefused) 
     const Case cases[] = {
         {"offset width 3", oddOffsets},
         {"root beyond the objects", rootOutside},
-        {"reference beyond the objects", binaryList({"\xA1" + ref(7)})},
-        {"cycle", binaryList({"\xD1" + ref(1) + ref(2), "\x51k", "\xA1" + ref(2)})},
-        {"text running past its data", binaryList({"\xD1" + ref(1) + ref(1), "\x6F\x10\x7F"})},
+        {"reference beyond the objects", binaryPlist({"\xA1" + plistReference(7)})},
+        {"cycle", binaryPlist({"\xD1" + plistReference(1) + plistReference(2), "\x51k",
+                               "\xA1" + plistReference(2)})},
+        {"text running past its data",
+         binaryPlist({"\xD1" + plistReference(1) + plistReference(1), "\x6F\x10\x7F"})},
         {"trailer only", std::string("bplist00") + std::string(20, '\0')},
     };
     for (const auto& c : cases) {

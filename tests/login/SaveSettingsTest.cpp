@@ -1,5 +1,3 @@
-#include <grp.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QtTest/QTest>
@@ -15,54 +13,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 constexpr const char* kEmptyPasswordCipher = "fb1a42ab707f02e9db887250f60973c0";
-
-constexpr uid_t kNobody = 65534;
-
-// Runs work in a child process on which permission bits bind: as root it first becomes nobody, the
-// given files made nobody's. Returns what the work reported, or {"skip": reason}, or {"failed":
-// how the child ended} when it ended without a report.
-nlohmann::json withoutPrivileges(const std::vector<std::filesystem::path>& files,
-                                 const std::function<nlohmann::json()>& work) {
-    const bool root = ::geteuid() == 0;
-    for (const auto& file : files) {
-        if (root && ::chown(file.c_str(), kNobody, kNobody) != 0) {
-            return {{"skip", "cannot give the files to nobody"}};
-        }
-    }
-    int channel[2];
-    if (::pipe(channel) != 0) {
-        return {{"failed", "no pipe"}};
-    }
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(channel[0]);
-        nlohmann::json report;
-        if (root &&
-            (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
-            report = {{"skip", "cannot become nobody"}};
-        } else {
-            report = work();
-        }
-        const std::string text = report.dump();
-        const bool written =
-            ::write(channel[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
-        ::_exit(written ? 0 : 1);
-    }
-    ::close(channel[1]);
-    std::string text;
-    char buffer[4096];
-    for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;) {
-        text.append(buffer, static_cast<size_t>(got));
-    }
-    ::close(channel[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    nlohmann::json report = nlohmann::json::parse(text, nullptr, false);
-    if (child < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || !report.is_object()) {
-        return {{"failed", "status " + std::to_string(status) + ", report " + text}};
-    }
-    return report;
-}
 
 // The values of a confirmed user-name-and-password login with the card-swipe entry chosen.
 SettingsValues confirmedValues() {
@@ -221,44 +171,30 @@ TEST_F(SaveSettings, AFileThatIsNotASettingsFileIsReplaced) {
     EXPECT_EQ(root->size(), 1u);
 }
 
-TEST_F(SaveSettings, AFolderThatIsNotWritableIsWrittenInPlaceOrTheFailureShown) {
-    const struct {
-        const char* what;
-        std::filesystem::perms file;
-        bool saved;
-        const char* message;
-    } cases[] = {
-        {"only the file writable", std::filesystem::perms(0644), true, "登录成功"},
-        {"neither writable", std::filesystem::perms(0444), false, "保存登录设置失败"},
-    };
-    // Without a mode, Confirm goes straight from the press to the save.
-    controls[Outlet::AuthModeSelect].selected = -1;
-    const std::string old = xmlPlist({{"vantorix", {{"UserName", "old"}}}});
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::filesystem::permissions(dir.path(), std::filesystem::perms(0755));
-        writeFile(settingsPath(), old);
-        std::filesystem::permissions(settingsPath(), c.file);
-        std::filesystem::permissions(dir.path(), std::filesystem::perms(0555));
-        const auto report = withoutPrivileges({dir.path(), settingsPath()}, [this] {
-            controller.ConfirmButton();
-            const bool finished =
-                QTest::qWaitFor([this] { return controller.activeTasksForTesting() == 0; }, 20000);
-            return nlohmann::json{{"finished", finished},
-                                  {"message", controls[Outlet::AuthMessageDisplay].text},
-                                  {"log", log.lines().back()}};
-        });
-        if (report.contains("skip")) {
-            GTEST_SKIP() << report["skip"].get<std::string>();
-        }
-        ASSERT_EQ(report.value("finished", false), true) << report.dump();
-        EXPECT_EQ(report["message"], c.message);
-        if (c.saved) {
-            EXPECT_EQ(saved().at("UserName"), "张三");
-        } else {
-            EXPECT_EQ(report["log"].get<std::string>().rfind("save settings fail = ", 0), 0u);
-            EXPECT_EQ(readFile(settingsPath()), old);
-        }
+TEST_F(SaveSettings, ValuesAnotherToolWroteKeepTheirMeaningAndDigits) {
+    // A server mode stored as a number keeps the lock, and is written back as its text.
+    for (const int mode : {1, 2, 3}) {
+        SCOPED_TRACE(mode);
+        login::resetLoginStateForTesting();
+        writeSettings({{"vantorix", {{"ServerIP_Mode", mode}, {"ServerIp", "192.0.2.10"}}}});
+        controller.GetLocalData();
+        SettingsValues values = confirmedValues();
+        values.serverIPMode = login::serverIPMode.get();
+        ASSERT_TRUE(UiViewController::SaveDataToLocal(values));
+        EXPECT_EQ(saved().at("ServerIP_Mode"), std::to_string(mode));
+    }
+    // Printer ids beyond the signed 64-bit range, and negative ones, reach the file digit for
+    // digit, where other readers take them.
+    for (const nlohmann::json& id : {nlohmann::json(12345678901234567890u), nlohmann::json(-5)}) {
+        SCOPED_TRACE(id.dump());
+        SettingsValues values = confirmedValues();
+        values.printers = std::make_shared<const nlohmann::json>(
+            nlohmann::json::array({{{"id", id}, {"name", "四楼"}}}));
+        values.chosenPrinter = "四楼";
+        ASSERT_TRUE(UiViewController::SaveDataToLocal(values));
+        EXPECT_EQ(saved().at("SelectedPrinter").dump(), id.dump());
+        EXPECT_NE(readFile(settingsPath()).find("<integer>" + id.dump() + "</integer>"),
+                  std::string::npos);
     }
 }
 

@@ -8,8 +8,11 @@
 
 #include "LoginTestFixture.h"
 #include "app/AppDelegate.h"
+#include "common/PropertyList.h"
 #include "login/LoginView.h"
 #include "login/UiViewController.h"
+#include "printservice/HttpInterface.h"
+#include "support/RawServer.h"
 
 namespace {
 
@@ -113,6 +116,38 @@ TEST_F(Start, HiddenServerModeHidesTheFieldAndItsCaption) {
     EXPECT_FALSE(child<QLineEdit>(&window, "ServerIP")->isVisible());
     EXPECT_FALSE(child<QLabel>(&window, "ServerIPLabel")->isVisible());
     EXPECT_EQ(child<QLineEdit>(&window, "ServerIP")->text(), "192.0.2.10");
+}
+
+TEST_F(Start, TheRealWindowGivesBackLongStoredValuesUnchanged) {
+    // Longer than the 32,767 characters a Qt text field holds unless told otherwise.
+    const std::string longName(40000, 'a');
+    const std::string longPrinter(40000, 'p');
+    RawServer server([](RawServer::Connection& connection) {
+        const std::string body = R"({"code":"01","directDeviceList":[]})";
+        connection.send("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+                        std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+    });
+    nlohmann::json saved = kSaved;
+    saved["vantorix"]["ServerIp"] = server.address();
+    saved["vantorix"]["UserName"] = longName;
+    saved["vantorix"]["select_printer_name"] = longPrinter;
+    writeSettings(saved);
+
+    HttpInterface::resetForTesting();
+    LoginView view;
+    UiViewController controller(view);
+    controller.setExitHandlerForTesting([](int) {});
+    controller.test();
+    controller.ConfirmButton();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&controller] { return controller.activeTasksForTesting() == 0; }, 20000));
+    EXPECT_EQ(view.stringValue(Outlet::AuthMessageDisplay), "登录成功");
+    const auto root = plistfile::readDictionary(settingsPath());
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->at("vantorix").at("UserName"), longName);
+    EXPECT_EQ(root->at("vantorix").at("select_printer_name"), longPrinter);
+    EXPECT_EQ(root->at("vantorix").at("PassWord"), kSaved["vantorix"]["PassWord"]);
+    HttpInterface::resetForTesting();
 }
 
 namespace {

@@ -103,6 +103,9 @@ std::string xmlNode(const nlohmann::json& value) {
     if (value.is_number_integer()) {
         return "<integer>" + value.dump() + "</integer>";
     }
+    if (value.is_number_float()) {
+        return "<real>" + value.dump() + "</real>";
+    }
     return "<string>" + escapeXml(value.get<std::string>()) + "</string>";
 }
 

@@ -41,6 +41,6 @@ std::string readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, const std::string& bytes);
 std::filesystem::path fixture(const std::string& name);
 
-// The XML property-list form of a JSON value (objects, arrays, texts, integers, booleans), for
+// The XML property-list form of a JSON value (objects, arrays, texts, numbers, booleans), for
 // writing settings and endpoint map files in tests.
 std::string xmlPlist(const nlohmann::json& value);

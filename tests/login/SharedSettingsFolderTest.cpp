@@ -1,0 +1,252 @@
+// The settings folder is shared by every user of the workstation and by other programs: whatever
+// they leave at the path (files of other users, damaged files, pipes), a login goes on, and the
+// settings file is either left as it was or replaced whole.
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <QtTest/QTest>
+#include <cstring>
+
+#include "LoginTestFixture.h"
+#include "common/PropertyList.h"
+#include "login/UiViewController.h"
+#include "printservice/HttpInterface.h"
+#include "support/HostilePropertyLists.h"
+#include "support/Unprivileged.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+const nlohmann::json kOldRoot = {{"OtherTool", {{"Count", 3}}},
+                                 {"vantorix", {{"UserName", "old"}}}};
+const Lines kNoFile = {"GetLocaldata", "read data = (null)", "read file fail"};
+
+class SharedSettingsFolder : public LoginTest {
+protected:
+    SharedSettingsFolder() : controller(controls) {
+        HttpInterface::resetForTesting();
+        controller.setExitHandlerForTesting([](int) {});
+        controls[Outlet::ServerIP].text = "192.0.2.10";
+        controls[Outlet::UserName].text = "张三";
+        // Without a mode, Confirm goes straight from the press to the save.
+        controls[Outlet::AuthModeSelect].selected = -1;
+    }
+    ~SharedSettingsFolder() override { HttpInterface::resetForTesting(); }
+
+    // Presses Confirm and reports what the user then sees and why a save failed.
+    nlohmann::json confirm() {
+        log.clear();
+        controller.ConfirmButton();
+        const bool finished =
+            QTest::qWaitFor([this] { return controller.activeTasksForTesting() == 0; }, 20000);
+        nlohmann::json failures = nlohmann::json::array();
+        for (const auto& line : log.lines()) {
+            if (line.rfind("save settings fail = ", 0) == 0) {
+                failures.push_back(line);
+            }
+        }
+        return {{"finished", finished},
+                {"message", controls[Outlet::AuthMessageDisplay].text},
+                {"failures", failures}};
+    }
+
+    UiViewController controller;
+};
+
+// Whether the file holds the settings of the save above, whole, with the other program's key.
+void expectReplacedWhole(const fs::path& file) {
+    const std::string text = readFile(file);
+    EXPECT_EQ(text.find("</plist>"), text.size() - std::strlen("</plist>\n")) << text;
+    const auto root = plistfile::readDictionary(file);
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->at("OtherTool"), kOldRoot.at("OtherTool"));
+    EXPECT_EQ(root->at("vantorix").at("UserName"), "张三");
+}
+
+Lines folderListing(const fs::path& folder) {
+    Lines names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    return names;
+}
+
+}  // namespace
+
+TEST_F(SharedSettingsFolder, EachWayOfSharingTheFolderSavesWholeOrShowsTheFailure) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "laying out files of other users needs root";
+    }
+    constexpr uid_t kRoot = 0;
+    // The user is nobody, a member of the sharing group.
+    const struct {
+        const char* layout;
+        bool folderExists;
+        mode_t folderMode;
+        uid_t folderOwner;
+        gid_t folderGroup;
+        mode_t fileMode;
+        uid_t fileOwner;
+        gid_t fileGroup;
+        bool saved;
+        bool inPlace;  // saved by writing the file itself, which keeps its owner and group
+    } rows[] = {
+        {"group folder 2775, group-writable file of another user", true, 02775, kRoot,
+         kSharingGroup, 0664, kOtherUser, kSharingGroup, true, false},
+        {"sticky folder 1777, file of another user 0666", true, 01777, kRoot, kRoot, 0666,
+         kOtherUser, kOtherUser, true, true},
+        {"sticky folder 1777, group-writable file of another user", true, 01777, kRoot, kRoot, 0664,
+         kOtherUser, kSharingGroup, true, true},
+        {"sticky folder 1777, file of another user 0644", true, 01777, kRoot, kRoot, 0644,
+         kOtherUser, kOtherUser, false, false},
+        {"own folder 0755, own file", true, 0755, kNobody, kNobodyGroup, 0644, kNobody,
+         kNobodyGroup, true, false},
+        {"own folder not writable 0555, own file", true, 0555, kNobody, kNobodyGroup, 0644, kNobody,
+         kNobodyGroup, true, true},
+        {"own folder 0755, read-only own file", true, 0755, kNobody, kNobodyGroup, 0444, kNobody,
+         kNobodyGroup, false, false},
+        {"own folder not writable 0555, read-only own file", true, 0555, kNobody, kNobodyGroup,
+         0444, kNobody, kNobodyGroup, false, false},
+        {"missing folder", false, 0, 0, 0, 0, 0, 0, false, false},
+    };
+    fs::permissions(dir.path(), fs::perms(0755));
+    const fs::path folder = dir.file("spool");
+    const fs::path file = folder / "VirtualFile";
+    paths::setSettingsFile(file.string());
+    const std::string old = xmlPlist(kOldRoot);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.layout);
+        fs::remove_all(folder);
+        if (row.folderExists) {
+            fs::create_directory(folder);
+            writeFile(file, old);
+            // Owners first: a change of owner clears the set-group-id bit.
+            ASSERT_EQ(::chown(folder.c_str(), row.folderOwner, row.folderGroup), 0);
+            ASSERT_EQ(::chown(file.c_str(), row.fileOwner, row.fileGroup), 0);
+            ASSERT_EQ(::chmod(folder.c_str(), row.folderMode), 0);
+            ASSERT_EQ(::chmod(file.c_str(), row.fileMode), 0);
+        }
+
+        const auto report = withoutPrivileges({}, [this] { return confirm(); }, {kSharingGroup});
+        ASSERT_EQ(report.value("finished", false), true) << report.dump();
+        EXPECT_EQ(report["message"], row.saved ? "登录成功" : "保存登录设置失败");
+        EXPECT_EQ(report["failures"].size(), row.saved ? 0u : 1u) << report.dump();
+        if (!row.folderExists) {
+            EXPECT_FALSE(fs::exists(folder));
+            continue;
+        }
+        struct stat info {};
+        ASSERT_EQ(::stat(file.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, row.fileMode);
+        if (row.saved) {
+            expectReplacedWhole(file);
+            EXPECT_EQ(info.st_uid, row.inPlace ? row.fileOwner : kNobody);
+            // A new file in a set-group-id folder takes the folder's group, so the group's other
+            // users can write it after this one.
+            const bool setGroup = (row.folderMode & S_ISGID) != 0;
+            EXPECT_EQ(info.st_gid, row.inPlace ? row.fileGroup
+                                   : setGroup  ? row.folderGroup
+                                               : kNobodyGroup);
+        } else {
+            EXPECT_EQ(readFile(file), old);
+            EXPECT_EQ(info.st_uid, row.fileOwner);
+        }
+        // No temporary file is left behind.
+        EXPECT_EQ(folderListing(folder), Lines{"VirtualFile"});
+    }
+}
+
+TEST_F(SharedSettingsFolder, ADamagedFileIsReplacedByTheSaveInsteadOfStoppingIt) {
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"XML nested 50,000 deep under another key", nestedXmlArrays(50000, "OtherTool")},
+        {"XML nested 50,000 deep under the settings", nestedXmlArrays(50000, "vantorix")},
+        {"binary nested 100,000 deep", nestedBinaryArrays(100000, "OtherTool")},
+        {"binary shared values that multiply", readFile(fixture("plist-shared-blowup.plist"))},
+        {"text holding U+0000", readFile(fixture("plist-nul-in-text.plist"))},
+        {"key holding U+0000", readFile(fixture("plist-nul-in-key.plist"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(settingsPath(), c.bytes);
+        const auto report = confirm();
+        ASSERT_EQ(report["finished"], true);
+        EXPECT_EQ(report["message"], "登录成功");
+        const auto root = plistfile::readDictionary(settingsPath());
+        ASSERT_TRUE(root);
+        EXPECT_EQ(root->size(), 1u);
+        EXPECT_EQ(root->at("vantorix").at("UserName"), "张三");
+    }
+}
+
+TEST_F(SharedSettingsFolder, APipeSocketDeviceOrFolderAtEitherPathReadsAsNoFileAndIsNeverWritten) {
+    paths::setEndpointMapFile(dir.file("VirtualConfig").string());
+    // A socket is made by binding one to the path; each stays bound while the test runs.
+    std::vector<int> sockets;
+    const auto makeSocket = [&sockets](const fs::path& path) {
+        const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        ASSERT_GE(listener, 0);
+        sockets.push_back(listener);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    };
+    const struct {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        fs::file_type type;
+    } kinds[] = {
+        {"named pipe", [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0); },
+         fs::file_type::fifo},
+        {"socket", makeSocket, fs::file_type::socket},
+        {"link to a device", [](const fs::path& path) { fs::create_symlink("/dev/null", path); },
+         fs::file_type::character},
+        {"folder", [](const fs::path& path) { fs::create_directory(path); },
+         fs::file_type::directory},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.what);
+        fs::remove_all(settingsPath());
+        fs::remove_all(paths::endpointMapFile());
+        kind.make(settingsPath());
+        kind.make(paths::endpointMapFile());
+        EXPECT_EQ(HttpInterface::GetUrlFromLocal("authByIP"), "/vantorix/printservice/authByIP");
+
+        log.clear();
+        controller.GetLocalData();
+        EXPECT_EQ(log.lines(), kNoFile);
+
+        const auto report = confirm();
+        ASSERT_EQ(report["finished"], true);
+        EXPECT_EQ(report["message"], "保存登录设置失败");
+        EXPECT_EQ(report["failures"],
+                  nlohmann::json::array(
+                      {"save settings fail = the settings file is not a regular file"}));
+        EXPECT_EQ(fs::status(settingsPath()).type(), kind.type);
+    }
+    for (const int fd : sockets) {
+        ::close(fd);
+    }
+    paths::setEndpointMapFile(paths::kEndpointMapFile);
+}
+
+TEST_F(SharedSettingsFolder, ALinkToARegularFileIsReadAndItsTargetSaved) {
+    const fs::path target = dir.file("settings-elsewhere");
+    writeFile(target, xmlPlist(kOldRoot));
+    fs::create_symlink(target, settingsPath());
+    controller.GetLocalData();
+    EXPECT_EQ(controls[Outlet::UserName].text, "old");
+
+    controls[Outlet::UserName].text = "张三";
+    const auto report = confirm();
+    EXPECT_EQ(report["message"], "登录成功");
+    EXPECT_TRUE(fs::is_symlink(settingsPath()));
+    expectReplacedWhole(target);
+}

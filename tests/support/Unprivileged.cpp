@@ -1,0 +1,51 @@
+#include "support/Unprivileged.h"
+
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+nlohmann::json withoutPrivileges(const std::vector<std::filesystem::path>& files,
+                                 const std::function<nlohmann::json()>& work,
+                                 const std::vector<gid_t>& groups) {
+    const bool root = ::geteuid() == 0;
+    for (const auto& file : files) {
+        if (root && ::chown(file.c_str(), kNobody, kNobodyGroup) != 0) {
+            return {{"skip", "cannot give the files to nobody"}};
+        }
+    }
+    int channel[2];
+    if (::pipe(channel) != 0) {
+        return {{"failed", "no pipe"}};
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        nlohmann::json report;
+        if (root && (::setgroups(groups.size(), groups.data()) != 0 ||
+                     ::setgid(kNobodyGroup) != 0 || ::setuid(kNobody) != 0)) {
+            report = {{"skip", "cannot become nobody"}};
+        } else {
+            report = work();
+        }
+        const std::string text = report.dump();
+        const bool written =
+            ::write(channel[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(channel[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;) {
+        text.append(buffer, static_cast<size_t>(got));
+    }
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    nlohmann::json report = nlohmann::json::parse(text, nullptr, false);
+    if (child < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || !report.is_object()) {
+        return {{"failed", "status " + std::to_string(status) + ", report " + text}};
+    }
+    return report;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+// The unprivileged user that permission tests act as when they run as root; another user, who owns
+// files the first may not own; and a group of users who share a folder, such as those who print.
+inline constexpr uid_t kNobody = 65534;
+inline constexpr gid_t kNobodyGroup = 65534;
+inline constexpr uid_t kOtherUser = 65533;
+inline constexpr gid_t kSharingGroup = 65533;
+
+// Runs work in a child process on which permission bits bind: as root it first becomes kNobody,
+// with kNobodyGroup and the supplementary groups given, the given files made nobody's. Returns
+// what the work reported, or {"skip": reason}, or {"failed": how the child ended} when it ended
+// without a report.
+nlohmann::json withoutPrivileges(const std::vector<std::filesystem::path>& files,
+                                 const std::function<nlohmann::json()>& work,
+                                 const std::vector<gid_t>& groups = {});
