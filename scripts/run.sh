@@ -22,7 +22,7 @@ cd "$(dirname "$0")/.."
 
 build_dir=build-run
 scripts/setup.sh "$build_dir" -DVANTORIX_TESTS=OFF -DVANTORIX_BENCH=OFF
-[[ -z $screenshot ]] || scripts/install-packages.sh <(printf '%s\n' xvfb xauth x11-utils imagemagick)
+[[ -z $screenshot ]] || scripts/install-packages.sh <(printf '%s\n' xvfb xauth xdotool imagemagick)
 
 port=8080
 while (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; do
@@ -56,16 +56,11 @@ there are no saved settings yet.
 MSG
 
 if [[ -n $screenshot ]]; then
-    # Waits until the window is on the screen and has had time to paint, then captures it.
     xvfb-run -a -s "-screen 0 800x500x24" bash -c '
         "$1" & app=$!
-        window() { xwininfo -root -children | sed -n "s/^ *\(0x[0-9a-f]*\) .*(\"vantorix-login\" .*/\1/p"; }
-        until [[ -n $(window) ]]; do
-            kill -0 $app 2>/dev/null || exit 1
-            sleep 0.1
-        done
-        sleep 1
-        import -window "$(window)" "$0"
+        window=$(xdotool search --sync --onlyvisible --class vantorix-login | head -1)
+        sleep 1    # its first painting
+        import -window "$window" "$0"
         kill $app' "$screenshot" "$build_dir/src/app/vantorix-login"
     echo "Screenshot saved to $screenshot"
 else
