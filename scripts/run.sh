@@ -56,7 +56,7 @@ there are no saved settings yet.
 MSG
 
 if [[ -n $screenshot ]]; then
-    xvfb-run -a -s "-screen 0 800x500x24" bash -c '
+    QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 800x500x24" bash -c '
         "$1" & app=$!
         window=$(xdotool search --sync --onlyvisible --class vantorix-login | head -1)
         sleep 1    # its first painting

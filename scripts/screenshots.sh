@@ -24,7 +24,7 @@ if [[ $SCREENSHOTS_STAGE == namespaces ]]; then
     ip link add eth0 type veth peer name eth1
     ip address add 192.0.2.2/24 dev eth0
     ip link set eth0 up
-    SCREENSHOTS_STAGE=xvfb exec xvfb-run -a -s "-screen 0 800x500x24" "$0"
+    SCREENSHOTS_STAGE=xvfb QT_QPA_PLATFORM=xcb exec xvfb-run -a -s "-screen 0 800x500x24" "$0"
 fi
 
 out=docs/screenshots

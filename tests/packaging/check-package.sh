@@ -58,7 +58,7 @@ if QT_QPA_PLATFORM=offscreen "$program" --no-such-option >/dev/null 2>&1; then
 fi
 
 # On an X server the window carries the icon in the sizes task switchers pick from.
-xvfb-run -a -s "-screen 0 800x500x24" bash -c '
+QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 800x500x24" bash -c '
     "$0" 2>/dev/null & app=$!
     window=$(timeout 60 xdotool search --sync --onlyvisible --class "$(basename "$0")" | head -1)
     [[ -n $window ]] && xprop -id "$window" _NET_WM_ICON | grep -o "Icon ([0-9]* x [0-9]*)"
