@@ -9,6 +9,7 @@ screenshot=""
 if [[ ${1:-} == --screenshot ]]; then
     # Relative to the folder the script is called from.
     screenshot=$(realpath -m -- "${2:?"--screenshot needs a file name"}")
+    [[ -d $(dirname "$screenshot") ]] || { echo "No folder $(dirname "$screenshot") for $2" >&2; exit 1; }
 elif (($#)); then
     sed -n '2,4s/^# \{0,1\}//p' "$0" >&2
     exit 2
@@ -21,8 +22,8 @@ fi
 cd "$(dirname "$0")/.."
 
 build_dir=build-run
-scripts/setup.sh "$build_dir" -DVANTORIX_TESTS=OFF -DVANTORIX_BENCH=OFF
 [[ -z $screenshot ]] || scripts/install-packages.sh <(printf '%s\n' xvfb xauth xdotool imagemagick)
+scripts/setup.sh "$build_dir" -DVANTORIX_TESTS=OFF -DVANTORIX_BENCH=OFF
 
 port=8080
 while (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; do
