@@ -12,9 +12,11 @@ shift || true
 # The value an ON/OFF option of the project's CMakeLists gets: from the arguments, else from the
 # folder's cache, else the default.
 option_value() {
-    local name=$1 value=$2 argument
+    local name=$1 value=$2 cached argument
+    shift 2
     if [[ -f $build_dir/CMakeCache.txt ]]; then
-        value=$(sed -n "s/^$name:BOOL=//p" "$build_dir/CMakeCache.txt")
+        cached=$(sed -n "s/^$name:BOOL=//p" "$build_dir/CMakeCache.txt")
+        value=${cached:-$value}
     fi
     for argument in "$@"; do
         [[ $argument == -D$name=* || $argument == -D$name:BOOL=* ]] && value=${argument#*=}
