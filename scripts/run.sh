@@ -22,8 +22,10 @@ fi
 cd "$(dirname "$0")/.."
 
 build_dir=build-run
+# Release: compiles in about three quarters of the processor time of the default RelWithDebInfo
+# (no debug information), and its objects are the ones the README's install build reuses.
 [[ -z $screenshot ]] || scripts/install-packages.sh <(printf '%s\n' xvfb xauth xdotool imagemagick)
-scripts/setup.sh "$build_dir" -DVANTORIX_TESTS=OFF -DVANTORIX_BENCH=OFF
+scripts/setup.sh "$build_dir" -DCMAKE_BUILD_TYPE=Release -DVANTORIX_TESTS=OFF -DVANTORIX_BENCH=OFF
 
 port=8080
 while (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; do
