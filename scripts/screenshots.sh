@@ -52,6 +52,15 @@ waitFor() {
         sleep 0.1
     done
 }
+# windowsShown <count> <what>: waits (at most 20 s) until the program shows that many windows
+# (the main window, and a list's pop-up while it is open).
+windowsShown() {
+    local tries=200
+    until [[ $(xdotool search --onlyvisible --class vantorix-login | wc -l) == "$1" ]]; do
+        ((--tries)) || failed "no $2"
+        sleep 0.1
+    done
+}
 shot() {
     sleep 0.5    # the window's painting after the last event
     import -window "$window" "$work/$1.png"
@@ -79,10 +88,12 @@ waitFor "$work/server.log" \
 waitFor "$work/client.log" "name = 二楼黑白打印机" "printer list in the window"
 # Open the printer list, refilled from the server, and capture it with its pop-up.
 xdotool mousemove --window "$window" 225 159 click 1
-sleep 0.5
+windowsShown 2 "printer list pop-up"
+sleep 0.5    # its painting
 eval "$(xdotool getwindowgeometry --shell "$window")"
 import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$work/verify.png"
 xdotool key Return    # closes the list
+windowsShown 1 "closing of the printer list"
 xdotool mousemove --window "$window" 200 31 click 1
 xdotool key Tab Down Down Down    # IP地址
 waitFor "$work/client.log" "\] IP地址$" "switch to the IP mode"
