@@ -2,21 +2,37 @@
 # Sets up, builds and opens the login window against the demo print server on 127.0.0.1.
 #   scripts/run.sh                      open the window on this display
 #   scripts/run.sh --screenshot FILE    no display needed: run under Xvfb and save a screenshot
+# Builds only the program and the demo server, in build-run.
 set -euo pipefail
-cd "$(dirname "$0")/.."
 
 screenshot=""
 if [[ ${1:-} == --screenshot ]]; then
-    screenshot=${2:?"--screenshot needs a file name"}
+    # Relative to the folder the script is called from.
+    screenshot=$(realpath -m -- "${2:?"--screenshot needs a file name"}")
+    [[ -d $(dirname "$screenshot") ]] || { echo "No folder $(dirname "$screenshot") for $2" >&2; exit 1; }
+elif (($#)); then
+    sed -n '2,4s/^# \{0,1\}//p' "$0" >&2
+    exit 2
+elif [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} ]]; then
+    echo "There is no display here (neither DISPLAY nor WAYLAND_DISPLAY is set), so the window" >&2
+    echo "cannot open. Run this on a desktop session, or see the window under Xvfb with:" >&2
+    echo "  bash $0 --screenshot window.png" >&2
+    exit 1
 fi
+cd "$(dirname "$0")/.."
 
-scripts/setup.sh build >/dev/null
+build_dir=build-run
+# Release: compiles in about three quarters of the processor time of the default RelWithDebInfo
+# (no debug information), and the README's install build has the same flags, so it reuses most
+# of its objects from the compiler cache.
+[[ -z $screenshot ]] || scripts/install-packages.sh <(printf '%s\n' xvfb xauth xdotool imagemagick)
+scripts/setup.sh "$build_dir" -DCMAKE_BUILD_TYPE=Release -DVANTORIX_TESTS=OFF -DVANTORIX_BENCH=OFF
 
 port=8080
 while (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; do
     port=$((port + 1))
 done
-build/tools/vantorix-demo-server --host 127.0.0.1 --port "$port" >build/demo-server.log 2>&1 &
+"$build_dir/tools/vantorix-demo-server" --host 127.0.0.1 --port "$port" >"$build_dir/demo-server.log" 2>&1 &
 server=$!
 trap 'kill "$server" 2>/dev/null || true' EXIT
 
@@ -32,27 +48,25 @@ if [[ ! -d $settings_dir ]]; then
 fi
 
 cat <<MSG
-Demo print server: http://127.0.0.1:$port (its log: build/demo-server.log)
+Demo print server: http://127.0.0.1:$port (its log: $build_dir/demo-server.log)
 In the window type:
   服务器地址  127.0.0.1:$port
   用户名      demo
   密码        demo
 then press 验证 to see the printers, or 确定 to log in. The MAC and IP modes are accepted for
 any workstation; the domain mode needs a home folder whose group is CORP\\Domain Users.
+The client's log follows (standard error); "read file fail" at a first start only means that
+there are no saved settings yet.
 MSG
 
 if [[ -n $screenshot ]]; then
-    xvfb-run -a -s "-screen 0 800x500x24" bash -c '
-        build/src/app/vantorix-login & app=$!
-        sleep 3
-        import -window root "$0"
-        kill $app' "$screenshot"
+    QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 800x500x24" bash -c '
+        "$1" & app=$!
+        window=$(xdotool search --sync --onlyvisible --class vantorix-login | head -1)
+        sleep 1    # its first painting
+        import -window "$window" "$0"
+        kill $app' "$screenshot" "$build_dir/src/app/vantorix-login"
     echo "Screenshot saved to $screenshot"
-elif [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} ]]; then
-    echo "There is no display here (DISPLAY is not set), so the window cannot open."
-    echo "Run it on a desktop session, or see it under Xvfb with:"
-    echo "  scripts/run.sh --screenshot window.png"
-    exit 1
 else
-    build/src/app/vantorix-login
+    "$build_dir/src/app/vantorix-login"
 fi

@@ -1,31 +1,40 @@
 #!/usr/bin/env bash
-# Installs what the build, the tests and the window need, then configures and builds.
+# Installs what the build needs, then configures and builds.
 #   scripts/setup.sh [build-dir] [extra cmake arguments...]
-# Quick when everything is already there: apt is only consulted for packages that are missing.
+# The extra arguments apply to a build folder that is already configured as well. The packages for
+# tests and fuzzing (packages-test.txt) are installed only when the build has tests or fuzz targets.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build_dir=${1:-build}
 shift || true
 
-mapfile -t wanted < <(grep -v '^#' scripts/packages.txt | sed '/^$/d')
-missing=()
-for package in "${wanted[@]}"; do
-    status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-    [[ $status == "install ok installed" ]] || missing+=("$package")
-done
-if ((${#missing[@]})); then
-    echo "Installing: ${missing[*]}"
-    sudo_cmd=()
-    ((EUID == 0)) || sudo_cmd=(sudo)
-    "${sudo_cmd[@]}" apt-get update -q
-    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+# The value an ON/OFF option of the project's CMakeLists gets: from the arguments, else from the
+# folder's cache, else the default.
+option_value() {
+    local name=$1 value=$2 cached argument
+    shift 2
+    if [[ -f $build_dir/CMakeCache.txt ]]; then
+        cached=$(sed -n "s/^$name:BOOL=//p" "$build_dir/CMakeCache.txt")
+        value=${cached:-$value}
+    fi
+    for argument in "$@"; do
+        [[ $argument == -D$name=* || $argument == -D$name:BOOL=* ]] && value=${argument#*=}
+    done
+    echo "${value^^}"
+}
+lists=(scripts/packages.txt)
+if [[ $(option_value VANTORIX_TESTS ON "$@") == ON || $(option_value VANTORIX_FUZZ OFF "$@") == ON ]]; then
+    lists+=(scripts/packages-test.txt)
 fi
+scripts/install-packages.sh "${lists[@]}"
 
 # ccache (when installed) shares objects between build folders and clones of any path.
 export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1 CCACHE_SLOPPINESS=include_file_mtime,include_file_ctime
 
 if [[ ! -f $build_dir/build.ninja ]]; then
     cmake -S . -B "$build_dir" -G Ninja "$@"
+elif (($#)); then
+    cmake -S . -B "$build_dir" "$@"
 fi
 cmake --build "$build_dir"

@@ -4,11 +4,16 @@
 #include <QMainWindow>
 
 #include "app/AppDelegate.h"
+#include "app/CommandLine.h"
+#include "app/WindowIcon.h"
 #include "common/ProcessExit.h"
 
 int main(int argc, char* argv[]) {
+    answerHelpOrVersion(argc, argv);
     curl_global_init(CURL_GLOBAL_DEFAULT);
     QApplication application(argc, argv);
+    refuseOtherArguments(QApplication::arguments());
+    QApplication::setWindowIcon(windowIcon());
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("打印服务登录"));
     AppDelegate delegate;

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a built tree and checks what a workstation would get from it:
-# the files it installs, a valid menu entry, and a Depends line that covers every library the
-# program links (by package and minimum version) and the platform plugin the window needs.
+# the files it installs, a package Debian's checker (lintian) finds no fault with, a valid menu
+# entry, a program that answers --help and --version and shows its icon, and a Depends line that
+# covers every library the program links (by package and minimum version) and the platform plugin
+# the window needs.
 #   check-package.sh <build-dir> <expected-version> <platform-plugin>
 set -euo pipefail
 build_dir=$1 version=$2 plugin=$3
@@ -29,9 +31,40 @@ root=$work/root
 dpkg-deb -x "$deb" "$root"
 expected="./usr/bin/$package
 ./usr/share/applications/$package.desktop
-./usr/share/icons/hicolor/scalable/apps/$package.svg"
+./usr/share/doc/$package/changelog.gz
+./usr/share/doc/$package/copyright
+./usr/share/icons/hicolor/scalable/apps/$package.svg
+./usr/share/man/man1/$package.1.gz"
 actual=$(cd "$root" && find . ! -type d | sort)
 [[ $actual == "$expected" ]] || fail "package files differ from the expected ones:"$'\n'"$actual"
+
+# No error and no warning from lintian; accepted tags are overridden in the package, each with
+# its reason. Info tags are shown but do not fail.
+if ! lintian --fail-on error,warning --info "$deb" >"$work/lintian.log" 2>&1; then
+    fail "lintian:"$'\n'"$(grep -v 'running with root privileges' "$work/lintian.log")"
+fi
+[[ $(zcat "$root/usr/share/doc/$package/changelog.gz" | sed -n '1s/^[^ ]* (\([^)]*\)).*/\1/p') == "$version" ]] ||
+    fail "the changelog's latest entry is not version $version"
+[[ $(dpkg-deb -f "$deb" Recommends) == *qt6-wayland* ]] || fail "qt6-wayland is not recommended"
+
+# The packaged program answers --help and --version without a display, and refuses other options.
+program=$root/usr/bin/$package
+[[ $(env -u DISPLAY -u WAYLAND_DISPLAY "$program" --version) == "$package $version" ]] ||
+    fail "--version does not print '$package $version'"
+env -u DISPLAY -u WAYLAND_DISPLAY "$program" --help >"$work/help" || fail "--help failed"
+grep -q -- '--version' "$work/help" || fail "--help does not list --version"
+if QT_QPA_PLATFORM=offscreen "$program" --no-such-option >/dev/null 2>&1; then
+    fail "an unknown option is accepted"
+fi
+
+# On an X server the window carries the icon in the sizes task switchers pick from.
+QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 800x500x24" bash -c '
+    "$0" 2>/dev/null & app=$!
+    window=$(timeout 60 xdotool search --sync --onlyvisible --class "$(basename "$0")" | head -1)
+    [[ -n $window ]] && xprop -id "$window" _NET_WM_ICON | grep -o "Icon ([0-9]* x [0-9]*)"
+    kill $app' "$program" >"$work/icon" 2>&1 || true
+grep -q 'Icon (128 x 128)' "$work/icon" && grep -q 'Icon (16 x 16)' "$work/icon" ||
+    fail "the window has no icon of 16 and 128 pixels (_NET_WM_ICON):"$'\n'"$(cat "$work/icon")"
 
 desktop=$root/usr/share/applications/$package.desktop
 desktop-file-validate "$desktop" || fail "desktop entry is not valid"
@@ -59,7 +92,6 @@ owner_of() {
     done
 }
 
-program=$root/usr/bin/$package
 ldd "$program" >"$work/ldd"
 for needed in $(readelf -d "$program" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p'); do
     path=$(sed -n "s|^[[:space:]]*$needed => \(/[^ ]*\).*|\1|p" "$work/ldd")
