@@ -47,7 +47,7 @@ failed() {
 # waitFor <file> <extended regex> <what>: waits (at most 20 s) until the log has a matching line.
 waitFor() {
     local tries=200
-    until grep -qE "$2" "$1"; do
+    until grep -qE -e "$2" "$1"; do
         ((--tries)) || failed "no $3"
         sleep 0.1
     done
