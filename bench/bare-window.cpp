@@ -1,6 +1,7 @@
 // The baseline of the start and cancel benchmarks: a bare Qt Widgets window with a few captioned
 // text fields and nothing behind them, started as the login client starts.
-//   bare-window                  writes "shown <ns>" once the window has been painted, then ends
+//   bare-window                  writes "shown <ns>" once the window's first frame is complete,
+//                                then ends
 //   bare-window --exit-on-input  after "shown", waits for a byte on standard input, writes
 //                                "press <ns>" and ends at once
 // Built a second time as bare-window-libcurl, which also links libcurl and initialises it as the
@@ -50,8 +51,8 @@ int main(int argc, char* argv[]) {
     layout->addRow(QStringLiteral("密码："), password);
     window.setCentralWidget(fields);
 
-    bench::whenFirstPainted(&window, [exitOnInput] {
-        bench::writeMark("shown");
+    bench::whenFirstFrameComplete(&window, [exitOnInput](int64_t frameNs) {
+        bench::writeMark("shown", frameNs);
         if (!exitOnInput) {
             endAtOnce();
         }

@@ -81,6 +81,8 @@ double bareGet(const std::string& url) {
 int main(int argc, char* argv[]) {
     const int roundTrips = argc > 1 ? std::atoi(argv[1]) : 100;
     const int boundRuns = argc > 2 ? std::atoi(argv[2]) : 3;
+    // For the bare GETs; the client sets libcurl up in its transport module.
+    curl_global_init(CURL_GLOBAL_DEFAULT);
     bench::InProcess client(argc, argv);
     bench::ProductWindow& product = client.product();
 

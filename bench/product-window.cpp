@@ -1,10 +1,10 @@
 // The login client's start, run as main runs it, with the settings file given on the command line.
 //   product-window <settings-file>
-//       writes "shown <ns>" once the window, filled from the settings, has been painted; then ends
+//       writes "shown <ns>" once the window's first frame, filled from the settings, is complete;
+//       then ends
 //   product-window <settings-file> --cancel-pending <server-address>
 //       after "shown", types the address and credentials and presses Verify; on a byte on standard
 //       input writes "press <ns>" and presses Cancel
-#include <curl/curl.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -46,17 +46,17 @@ int main(int argc, char* argv[]) {
     const std::string server = cancelPending ? argv[3] : "";
 
     // From here on as main does it.
-    curl_global_init(CURL_GLOBAL_DEFAULT);
     QApplication application(argc, argv);
     bench::writeMark("application");
     bench::ProductWindow product;
-    bench::whenFirstPainted(&product.window(), [&product, cancelPending, server] {
-        bench::writeMark("shown");
-        if (!cancelPending) {
-            endProcess(0);
-        }
-        pressVerifyThenWaitForCancel(product, server);
-    });
+    bench::whenFirstFrameComplete(&product.window(),
+                                  [&product, cancelPending, server](int64_t frameNs) {
+                                      bench::writeMark("shown", frameNs);
+                                      if (!cancelPending) {
+                                          endProcess(0);
+                                      }
+                                      pressVerifyThenWaitForCancel(product, server);
+                                  });
     product.start();
     bench::writeMark("window");
     endProcess(application.exec());

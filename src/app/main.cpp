@@ -1,5 +1,3 @@
-#include <curl/curl.h>
-
 #include <QApplication>
 #include <QMainWindow>
 
@@ -7,7 +5,6 @@
 #include "common/ProcessExit.h"
 
 int main(int argc, char* argv[]) {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
     QApplication application(argc, argv);
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("打印服务登录"));
