@@ -68,7 +68,9 @@ needed_by() { readelf -d "$1" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p'; }
 for binary in "$program" "$module"; do
     ldd "$binary" >"$work/ldd"
     for needed in $(needed_by "$binary"); do
-        path=$(sed -n "s|^[[:space:]]*$needed => \(/[^ ]*\).*|\1|p" "$work/ldd")
+        # "name => path", or the path alone for the dynamic loader a library may name.
+        path=$(sed -n -e "s|^[[:space:]]*$needed => \(/[^ ]*\).*|\1|p" \
+            -e "s|^[[:space:]]*\(/[^ ]*/$needed\) (0x.*|\1|p" "$work/ldd")
         [[ -n $path ]] || { fail "$needed is not found by ldd"; continue; }
         owner=$(owner_of "$path")
         [[ -n $owner ]] || { fail "$path belongs to no package"; continue; }
