@@ -34,6 +34,20 @@ constexpr int kCancelSize = 20000;
 constexpr double kCancelMoments[] = {0.0, 0.25, 0.5, 0.75, 0.95};
 constexpr double kGoalMs = 50;
 constexpr auto kRefillLimit = 120s;
+constexpr int64_t kAfterCancelNs = 2'000'000'000;
+
+// 20000 as "20,000".
+std::string withSeparators(int number) {
+    const std::string digits = std::to_string(number);
+    std::string text;
+    for (size_t at = 0; at < digits.size(); ++at) {
+        if (at > 0 && (digits.size() - at) % 3 == 0) {
+            text += ',';
+        }
+        text += digits[at];
+    }
+    return text;
+}
 
 class Refills {
 public:
@@ -72,12 +86,19 @@ public:
                     });
                 }
             },
-            [&] { return list_->count() == size + 1 && list_->itemText(size) == lastName; });
+            [&] {
+                if (list_->count() == size + 1 && list_->itemText(size) == lastName) {
+                    return true;
+                }
+                // A refill that Cancel stops need not end; the window would be gone.
+                const int64_t exitNs = exitNs_;
+                return exitNs != 0 && bench::monotonicNs() - exitNs > kAfterCancelNs;
+            });
         task.join();
         if (presser.joinable()) {
             presser.join();
         }
-        if (!run.doneNs) {
+        if (!run.doneNs && !cancelAfter) {
             std::fprintf(stderr, "the refill of %d printers did not end\n", size);
             client_.finish(1);
         }
@@ -145,7 +166,7 @@ int main(int argc, char* argv[]) {
         }
         const double stall = bench::maximum(stalls);
         bench::Row row{
-            "Refill of " + std::to_string(size) +
+            "Refill of " + withSeparators(size) +
                 " printers by RefreshDisplay: longest main-loop stall, time until the "
                 "list holds all (worst and median of " +
                 std::to_string(runs) + ", 1 ms ticks)",
@@ -168,7 +189,7 @@ int main(int argc, char* argv[]) {
         moments += std::string(moments.empty() ? "" : ", ") + bench::fixed(cancels.back(), 1);
     }
     const double worst = bench::maximum(cancels);
-    bench::Row row{"Cancel during the refill of " + std::to_string(kCancelSize) +
+    bench::Row row{"Cancel during the refill of " + withSeparators(kCancelSize) +
                        " printers, press until the window ends the process (pressed at 0, 25, "
                        "50, 75 and 95 % of the refill; worst, then each)",
                    bench::fixed(worst, 1) + " ms (" + moments + ")",
