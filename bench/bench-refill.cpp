@@ -141,7 +141,7 @@ double msBetween(int64_t from, int64_t to) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    const int runs = argc > 1 ? std::atoi(argv[1]) : 3;
+    const int runs = argc > 1 ? std::atoi(argv[1]) : 2;
     bench::InProcess client(argc, argv);
     Refills refills(client);
 
