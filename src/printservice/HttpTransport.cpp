@@ -36,6 +36,10 @@ TransportGet loadedTransport() {
         return transportGet;
     }
     const std::string path = modulePath.empty() ? besideProgram() : modulePath;
+    if (path.empty()) {
+        Log("cannot load the HTTP transport: the program's own folder is unknown");
+        return nullptr;
+    }
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module == nullptr) {
         Log("cannot load the HTTP transport: %@", {dlerror()});
