@@ -7,6 +7,7 @@
 // the process. Baselines: the same loop idle, and Cancel in the idle window.
 //   bench-refill [runs per size]
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QPushButton>
 #include <QThread>
 #include <algorithm>
@@ -71,13 +72,18 @@ public:
         }
         printservice::replacePrinterList(std::move(records));
         const QString lastName = QString::fromStdString(last);
+        exitNs_ = 0;
+        std::atomic<bool> shown{false};
         std::thread task;
         std::thread presser;
         const auto run = bench::runWithTicks(
             kRefillLimit,
             [&] {
                 const int64_t startNs = bench::monotonicNs();
-                task = std::thread([this] { client_.product().controller().RefreshDisplay(0); });
+                task = std::thread([this, &shown] {
+                    client_.product().controller().RefreshDisplay(0);
+                    shown = true;
+                });
                 if (cancelAfter) {
                     presser = std::thread([this, startNs, after = *cancelAfter] {
                         std::this_thread::sleep_until(std::chrono::steady_clock::time_point(
@@ -94,6 +100,11 @@ public:
                 const int64_t exitNs = exitNs_;
                 return exitNs != 0 && bench::monotonicNs() - exitNs > kAfterCancelNs;
             });
+        // RefreshDisplay returns once the main thread has run its part; never wait for it there.
+        while (!shown) {
+            QCoreApplication::processEvents();
+            std::this_thread::sleep_for(100us);
+        }
         task.join();
         if (presser.joinable()) {
             presser.join();
