@@ -78,8 +78,8 @@ for binary in "$program" "$module"; do
     done
 done
 # The network stack must not be loaded with the window.
-! needed_by "$program" | grep -q '^libcurl' || fail "the program links libcurl; only its module may"
-needed_by "$module" | grep -q '^libcurl' || fail "the HTTP transport module does not link libcurl"
+! grep -q '^libcurl' <<<"$(needed_by "$program")" || fail "the program links libcurl; only its module may"
+grep -q '^libcurl' <<<"$(needed_by "$module")" || fail "the HTTP transport module does not link libcurl"
 
 plugin_owner=$(owner_of "$plugin")
 declares "${plugin_owner:-?}" || fail "platform plugin $plugin (${plugin_owner:-no package}) not in Depends"
