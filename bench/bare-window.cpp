@@ -1,10 +1,14 @@
 // The baseline of the start and cancel benchmarks: a bare Qt Widgets window with a few captioned
 // text fields and nothing behind them, started as the login client starts.
-//   bare-window                  writes "shown <ns>" once the window has been painted, then ends
+//   bare-window                  writes "shown <ns>" once the window's first frame is complete,
+//                                then ends
 //   bare-window --exit-on-input  after "shown", waits for a byte on standard input, writes
 //                                "press <ns>" and ends at once
-// Built a second time as bare-window-libcurl, which also links libcurl and initialises it as the
-// client does, to show what of the client's start is the HTTP library's.
+// Built a second time as bare-window-libcurl, which also links libcurl and initialises it at the
+// start, to show what the HTTP library would cost the start, and which can also send one GET:
+//   bare-window-libcurl --get-once <url>
+//                                after "shown", writes "press <ns>", sends one GET with libcurl's
+//                                defaults, writes "refreshed <ns>" once it has the reply and ends
 #include <unistd.h>
 
 #include <QApplication>
@@ -14,6 +18,7 @@
 #include <QSocketNotifier>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "support/FirstPaint.h"
 #include "support/Marks.h"
@@ -28,6 +33,23 @@ namespace {
     std::fflush(nullptr);
     _exit(0);
 }
+
+#ifdef BENCH_WITH_LIBCURL
+size_t discard(char*, size_t size, size_t count, void*) {
+    return size * count;
+}
+
+void getAndDiscard(const std::string& url) {
+    CURL* handle = curl_easy_init();
+    curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, discard);
+    if (curl_easy_perform(handle) != CURLE_OK) {
+        std::fprintf(stderr, "the GET of %s failed\n", url.c_str());
+        _exit(1);
+    }
+    curl_easy_cleanup(handle);
+}
+#endif
 
 }  // namespace
 
@@ -50,8 +72,21 @@ int main(int argc, char* argv[]) {
     layout->addRow(QStringLiteral("密码："), password);
     window.setCentralWidget(fields);
 
-    bench::whenFirstPainted(&window, [exitOnInput] {
-        bench::writeMark("shown");
+#ifdef BENCH_WITH_LIBCURL
+    const std::string getOnce = argc > 2 && std::strcmp(argv[1], "--get-once") == 0 ? argv[2] : "";
+#else
+    const std::string getOnce;
+#endif
+    bench::whenFirstFrameComplete(&window, [exitOnInput, getOnce](int64_t frameNs) {
+        bench::writeMark("shown", frameNs);
+#ifdef BENCH_WITH_LIBCURL
+        if (!getOnce.empty()) {
+            bench::writeMark("press");
+            getAndDiscard(getOnce);
+            bench::writeMark("refreshed");
+            endAtOnce();
+        }
+#endif
         if (!exitOnInput) {
             endAtOnce();
         }

@@ -1,8 +1,10 @@
 // The request: a Verify round trip in the client's window (in-process), from the press to
 // "打印机刷新成功", against a local server that accepts at once, alternating with one bare libcurl
-// GET of the same URL in the same process. Then the bound: against a server that never answers,
-// the time from the press to "连接服务器失败".
-//   bench-request [round trips] [bound runs]
+// GET of the same URL in the same process. Then the first round trip of a fresh process, where the
+// client loads its HTTP transport, against the first GET of a fresh bare window that has libcurl
+// linked from its start (alternating child processes). Then the bound: against a server that
+// never answers, the time from the press to "连接服务器失败".
+//   bench-request [round trips] [bound runs] [fresh processes]
 #include <curl/curl.h>
 
 #include <QCoreApplication>
@@ -14,6 +16,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "support/BenchFiles.h"
+#include "support/ChildProcess.h"
 #include "support/Figures.h"
 #include "support/InProcess.h"
 #include "support/Marks.h"
@@ -76,11 +80,28 @@ double bareGet(const std::string& url) {
     return static_cast<double>(endNs - startNs) / 1e6;
 }
 
+// A child's first round trip: milliseconds from its "press" mark to its "refreshed" mark.
+double firstRoundTrip(const std::vector<std::string>& arguments) {
+    bench::ChildProcess child(arguments);
+    const bool refreshed = child.waitForMark("refreshed", kPressLimit).has_value();
+    const auto end = child.wait();
+    const auto press = bench::findMark(end.output, "press");
+    const auto shown = bench::findMark(end.output, "refreshed");
+    if (!refreshed || !press || !shown) {
+        std::fprintf(stderr, "%s never had its reply\n", arguments[0].c_str());
+        std::exit(1);
+    }
+    return static_cast<double>(*shown - *press) / 1e6;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
     const int roundTrips = argc > 1 ? std::atoi(argv[1]) : 100;
     const int boundRuns = argc > 2 ? std::atoi(argv[2]) : 3;
+    const int freshRuns = argc > 3 ? std::atoi(argv[3]) : 15;
+    // For the bare GETs; the client sets libcurl up in its transport module.
+    curl_global_init(CURL_GLOBAL_DEFAULT);
     bench::InProcess client(argc, argv);
     bench::ProductWindow& product = client.product();
 
@@ -108,6 +129,25 @@ int main(int argc, char* argv[]) {
     };
     bench::printRow({what, figures(verifies), figures(gets) + " (bare GET)",
                      bench::fixed(verify / get, 2), "≤ 1.2× + 1 ms", verify <= 1.2 * get + 1.0},
+                    client.table());
+
+    const bench::ScratchFolder scratch;
+    const std::string folder = bench::programFolder();
+    std::vector<double> firstVerifies, firstGets;
+    for (int run = 0; run < freshRuns; ++run) {
+        firstVerifies.push_back(
+            firstRoundTrip({folder + "/product-window", scratch.file("VirtualFile"),
+                            "--first-verify", answering.address()}));
+        firstGets.push_back(firstRoundTrip({folder + "/bare-window-libcurl", "--get-once", url}));
+    }
+    const double firstVerify = bench::median(firstVerifies);
+    const double firstGet = bench::median(firstGets);
+    bench::printRow({"First Verify of a fresh process, which loads the HTTP transport, press to "
+                     "\"打印机刷新成功\" (median, fastest of " +
+                         std::to_string(freshRuns) + ")",
+                     figures(firstVerifies), figures(firstGets) + " (first GET, libcurl linked)",
+                     bench::fixed(firstVerify / firstGet, 2), "≤ 1.2× + 1 ms",
+                     firstVerify <= 1.2 * firstGet + 1.0},
                     client.table());
 
     bench::SilentServer silent;

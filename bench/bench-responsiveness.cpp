@@ -16,40 +16,26 @@
 #include "support/InProcess.h"
 #include "support/Marks.h"
 #include "support/SilentServer.h"
+#include "support/Stalls.h"
 
 namespace {
 
 constexpr std::chrono::milliseconds kModeSwitchInterval{20};
 
-// Runs the event loop for the given time with a 1 ms timer, after starting the scenario from
-// inside the loop; the longest gap between two ticks (or between the start and the first tick),
-// in milliseconds.
+// The longest gap between the ticks of a 1 ms timer while the scenario runs for the given time.
 double longestStall(std::chrono::milliseconds duration, const std::function<void()>& scenario) {
-    QEventLoop loop;
-    QTimer ticker;
-    ticker.setTimerType(Qt::PreciseTimer);
-    ticker.setInterval(1);
-    int64_t last = bench::monotonicNs();
-    int64_t longest = 0;
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        const int64_t now = bench::monotonicNs();
-        longest = std::max(longest, now - last);
-        last = now;
-    });
-    ticker.start();
-    QTimer::singleShot(0, scenario);
-    QTimer::singleShot(duration, &loop, &QEventLoop::quit);
-    loop.exec();
-    return static_cast<double>(longest) / 1e6;
+    return bench::runWithTicks(duration, scenario).longestStallMs;
 }
 
 bench::Row stallRow(const std::string& what, double stall, double idle) {
-    return {what,
-            bench::fixed(stall, 1) + " ms",
-            bench::fixed(idle, 1) + " ms (idle)",
-            "-",
-            "≤ 16 ms",
-            stall <= 16.0};
+    bench::Row row{what,
+                   bench::fixed(stall, 1) + " ms",
+                   bench::fixed(idle, 1) + " ms (idle)",
+                   "-",
+                   "≤ 16 ms",
+                   std::nullopt};
+    bench::judge(row, stall <= 16.0, idle);
+    return row;
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // Start: the login client against a bare Qt Widgets window, each started as a fresh process, in
-// alternating runs. Time from creating the process to the end of the first painting of its window
-// (for the client: after it has been filled from a saved settings file), and peak resident memory.
-// A third program, the bare window with libcurl linked and initialised, shows how much of the
-// difference is the HTTP library's.
+// alternating runs. Time from creating the process to its window's first complete frame (for the
+// client: filled from a saved settings file; see support/FirstPaint.h), and peak resident memory.
+// A third program, the bare window with libcurl linked and initialised, shows what the HTTP
+// library would cost if it were loaded with the window.
 //   bench-start [runs]
 #include <cstdio>
 #include <cstdlib>
@@ -88,8 +88,8 @@ bench::Row compare(const std::string& what, double figure, double base, const ch
                    "",
                    std::nullopt};
     if (withGoal) {
-        row.goal = "≤ 1.15×";
-        row.met = figure <= 1.15 * base;
+        row.goal = "≤ 1.10×";
+        row.met = figure <= 1.10 * base;
     }
     return row;
 }
@@ -122,8 +122,8 @@ int main(int argc, char* argv[]) {
 
     const std::string of =
         " (median of " + std::to_string(runs) + ", Qt platform " + platform + ")";
-    bench::printRow(compare("Start until the window is shown, settings loaded" + of, product.time(),
-                            bare.time(), " ms", true));
+    bench::printRow(compare("Start until the first complete frame, settings loaded" + of,
+                            product.time(), bare.time(), " ms", true));
     bench::printRow(compare("Peak resident memory at start" + of, product.memory(), bare.memory(),
                             " MiB", true));
     bench::printRow(compare("↳ bare window with libcurl linked and initialised, start" + of,

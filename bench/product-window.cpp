@@ -1,18 +1,21 @@
 // The login client's start, run as main runs it, with the settings file given on the command line.
 //   product-window <settings-file>
-//       writes "shown <ns>" once the window, filled from the settings, has been painted; then ends
+//       writes "shown <ns>" once the window's first frame, filled from the settings, is complete;
+//       then ends
 //   product-window <settings-file> --cancel-pending <server-address>
 //       after "shown", types the address and credentials and presses Verify; on a byte on standard
 //       input writes "press <ns>" and presses Cancel
-#include <curl/curl.h>
+//   product-window <settings-file> --first-verify <server-address>
+//       after "shown", types the address and credentials, writes "press <ns>" and presses Verify;
+//       writes "refreshed <ns>" once the window shows "打印机刷新成功", then ends
 #include <unistd.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSocketNotifier>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "common/Paths.h"
@@ -20,6 +23,7 @@
 #include "support/FirstPaint.h"
 #include "support/Marks.h"
 #include "support/ProductWindow.h"
+#include "support/WatchedApplication.h"
 
 namespace {
 
@@ -33,30 +37,49 @@ void pressVerifyThenWaitForCancel(bench::ProductWindow& product, const std::stri
     });
 }
 
+// The first request of the process, which also loads the HTTP transport.
+void verifyOnceThenEnd(bench::ProductWindow& product, const std::string& server,
+                       bench::WatchedApplication& application) {
+    product.typeCredentials(server);
+    application.afterHandOff = [&product] {
+        if (product.statusLine()->text() == QStringLiteral("打印机刷新成功")) {
+            bench::writeMark("refreshed");
+            endProcess(0);
+        }
+    };
+    bench::writeMark("press");
+    product.button("VerifyButton")->click();
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
     bench::writeMark("main");
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <settings-file> [--cancel-pending <server>]\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s <settings-file> [--cancel-pending|--first-verify <server>]\n",
+                     argv[0]);
         return 2;
     }
     paths::setSettingsFile(argv[1]);
-    const bool cancelPending = argc > 3 && std::strcmp(argv[2], "--cancel-pending") == 0;
-    const std::string server = cancelPending ? argv[3] : "";
+    const std::string mode = argc > 3 ? argv[2] : "";
+    const std::string server = argc > 3 ? argv[3] : "";
 
-    // From here on as main does it.
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    QApplication application(argc, argv);
+    // From here on as main does it; the application only watches the hand-offs to the window.
+    bench::WatchedApplication application(argc, argv);
     bench::writeMark("application");
     bench::ProductWindow product;
-    bench::whenFirstPainted(&product.window(), [&product, cancelPending, server] {
-        bench::writeMark("shown");
-        if (!cancelPending) {
+    const auto shown = [&](int64_t frameNs) {
+        bench::writeMark("shown", frameNs);
+        if (mode == "--cancel-pending") {
+            pressVerifyThenWaitForCancel(product, server);
+        } else if (mode == "--first-verify") {
+            verifyOnceThenEnd(product, server, application);
+        } else {
             endProcess(0);
         }
-        pressVerifyThenWaitForCancel(product, server);
-    });
+    };
+    bench::whenFirstFrameComplete(&product.window(), shown);
     product.start();
     bench::writeMark("window");
     endProcess(application.exec());

@@ -36,6 +36,7 @@ if command -v xvfb-run >/dev/null; then
 fi
 bench bench-responsiveness "$bin/bench-responsiveness"
 bench bench-request "$bin/bench-request"
+bench bench-refill "$bin/bench-refill"
 bench bench-cancel "$bin/bench-cancel"
 
 cpu=$(grep -m1 '^model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')
@@ -43,7 +44,7 @@ os=$(. /etc/os-release && echo "$PRETTY_NAME")
 qt=$(dpkg-query -W -f='${Version}' libqt6core6 2>/dev/null || echo unknown)
 curl=$(dpkg-query -W -f='${Version}' libcurl4 2>/dev/null || echo unknown)
 echo "Machine: $cpu, $(nproc) cores, kernel $(uname -r), $os; Qt $qt, libcurl $curl;" \
-    "load average at the start $load."
+    "load average at the start $load, at the end $(cut -d' ' -f1-3 /proc/loadavg)."
 echo
 echo 'Command: `bash scripts/bench.sh`'
 echo

@@ -12,6 +12,9 @@ double median(std::vector<double> values);
 double maximum(const std::vector<double>& values);
 double minimum(const std::vector<double>& values);
 
+// The first three fields of /proc/loadavg: how busy the machine was over 1, 5 and 15 minutes.
+std::string loadAverage();
+
 // A number with the given count of decimals.
 std::string fixed(double value, int decimals);
 
@@ -26,6 +29,10 @@ struct Row {
     std::string goal;
     std::optional<bool> met;
 };
+
+// Sets whether the row's goal was met, unless the same loop already stalled over a frame (16 ms)
+// while idle: then the machine was too busy to tell, and the goal says so instead.
+void judge(Row& row, bool met, double idleStallMs);
 
 void printRow(const Row& row, std::FILE* out = stdout);
 

@@ -1,14 +1,17 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 class QWidget;
 
 namespace bench {
 
-// Calls done once, as soon as the event loop has finished the first painting of window: every
-// control of it has been drawn and the picture handed to the platform. Install it before the
-// window is shown.
-void whenFirstPainted(QWidget* window, std::function<void()> done);
+// Calls done once, when the window's first complete frame is out: the window has been painted and
+// then has not been painted again for a while (kSettled in FirstPaint.cpp), so its pixels have
+// stopped changing. done gets the moment (monotonicNs) the last of those paintings had been handed
+// to the platform: a window that is shown first and filled a moment later counts until it is
+// filled. Install it before the window is shown.
+void whenFirstFrameComplete(QWidget* window, std::function<void(int64_t endNs)> done);
 
 }  // namespace bench

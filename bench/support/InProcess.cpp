@@ -1,6 +1,5 @@
 #include "support/InProcess.h"
 
-#include <curl/curl.h>
 #include <unistd.h>
 
 #include <QEventLoop>
@@ -19,11 +18,10 @@ InProcess::InProcess(int& argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     paths::setSettingsFile(scratch_.file("VirtualFile"));
     paths::setEndpointMapFile(scratch_.file("VirtualConfig"));
-    curl_global_init(CURL_GLOBAL_DEFAULT);
     application_ = std::make_unique<WatchedApplication>(argc, argv);
     product_ = std::make_unique<ProductWindow>();
     QEventLoop painted;
-    whenFirstPainted(&product_->window(), [&painted] { painted.quit(); });
+    whenFirstFrameComplete(&product_->window(), [&painted](int64_t) { painted.quit(); });
     product_->start();
     painted.exec();
 }

@@ -10,7 +10,7 @@
 namespace bench {
 
 // The login client running inside a benchmark, as main runs it, on the offscreen platform unless
-// another is chosen: libcurl initialised, the application, the window started and painted once.
+// another is chosen: the application, the window started and its first frame complete.
 // Its settings and endpoint map files are in a scratch folder and absent, so the window starts
 // empty, and the host identity is the system's own. What the client writes to standard output goes
 // to standard error, so that the benchmark's own output holds its table rows alone.

@@ -14,8 +14,12 @@ int64_t monotonicNs() {
 }
 
 void writeMark(std::string_view label) {
+    writeMark(label, monotonicNs());
+}
+
+void writeMark(std::string_view label, int64_t ns) {
     // The line starts afresh even after output of the program's own that did not end its line.
-    const std::string line = "\n" + std::string(label) + " " + std::to_string(monotonicNs()) + "\n";
+    const std::string line = "\n" + std::string(label) + " " + std::to_string(ns) + "\n";
     size_t written = 0;
     while (written < line.size()) {
         const ssize_t result = ::write(STDOUT_FILENO, line.data() + written, line.size() - written);

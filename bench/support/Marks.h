@@ -14,6 +14,8 @@ int64_t monotonicNs();
 // Writes "<label> <now>" on a line of its own at once, unbuffered, so that the line is out even if
 // the process ends right after.
 void writeMark(std::string_view label);
+// The same with a moment taken earlier.
+void writeMark(std::string_view label, int64_t ns);
 
 // The time of the first line "<label> <ns>" in output; other lines are ignored.
 std::optional<int64_t> findMark(const std::string& output, std::string_view label);

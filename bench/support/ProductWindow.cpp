@@ -5,9 +5,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "printservice/HttpTransport.h"
+
 namespace bench {
 
 ProductWindow::ProductWindow() {
+    // The benchmarks are built outside the program's folder; the transport comes from the build.
+    printservice::setTransportModuleForTesting(VANTORIX_TRANSPORT_MODULE);
     window_.setWindowTitle(QStringLiteral("打印服务登录"));
     delegate_.setWindow(&window_);
 }

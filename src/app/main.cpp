@@ -1,5 +1,3 @@
-#include <curl/curl.h>
-
 #include <QApplication>
 #include <QMainWindow>
 
@@ -10,7 +8,6 @@
 
 int main(int argc, char* argv[]) {
     answerHelpOrVersion(argc, argv);
-    curl_global_init(CURL_GLOBAL_DEFAULT);
     QApplication application(argc, argv);
     refuseOtherArguments(QApplication::arguments());
     QApplication::setWindowIcon(windowIcon());

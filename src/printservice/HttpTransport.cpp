@@ -1,36 +1,55 @@
 #include "printservice/HttpTransport.h"
 
-#include <curl/curl.h>
+#include <dlfcn.h>
 
-#include <memory>
+#include <filesystem>
+#include <mutex>
+
+#include "common/Log.h"
+#include "printservice/TransportModule.h"
 
 namespace printservice {
 namespace {
 
-constexpr long kHttpOk = 200;
+std::mutex moduleMutex;
+std::string modulePath;
+TransportGet transportGet = nullptr;
 
-struct EasyDeleter {
-    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
-};
-using Easy = std::unique_ptr<CURL, EasyDeleter>;
-
-struct Reply {
-    CURL* handle = nullptr;
-    std::string body;
-};
-
-// Returning less than offered makes curl end the transfer with an error, so neither a reply of
-// another status nor one beyond the size bound is ever read whole.
-size_t appendBody(char* data, size_t size, size_t count, void* user) {
-    auto* reply = static_cast<Reply*>(user);
-    long status = 0;
-    curl_easy_getinfo(reply->handle, CURLINFO_RESPONSE_CODE, &status);
-    const size_t length = size * count;
-    if (status != kHttpOk || length > kMaxReplyBytes - reply->body.size()) {
-        return 0;
+// Where the program is installed (bin/ beside lib/vantorix-login/, under /usr or /usr/local) and
+// where it is built (src/app beside src/lib/vantorix-login): the same path from the program's own
+// folder, so no environment tells it where to look.
+std::string besideProgram() {
+    std::error_code error;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) {
+        return {};
     }
-    reply->body.append(data, length);
-    return length;
+    return (program.parent_path() / VANTORIX_TRANSPORT_FROM_PROGRAM).lexically_normal();
+}
+
+// The module is loaded by the first request and then kept: the window starts without the network
+// stack, and what libcurl sets up stays valid until the process ends (which also keeps leak
+// checkers able to read the module's symbols). A failed load is tried again at the next request.
+TransportGet loadedTransport() {
+    const std::lock_guard lock(moduleMutex);
+    if (transportGet != nullptr) {
+        return transportGet;
+    }
+    const std::string path = modulePath.empty() ? besideProgram() : modulePath;
+    if (path.empty()) {
+        Log("cannot load the HTTP transport: the program's own folder is unknown");
+        return nullptr;
+    }
+    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (module == nullptr) {
+        Log("cannot load the HTTP transport: %@", {dlerror()});
+        return nullptr;
+    }
+    transportGet = reinterpret_cast<TransportGet>(dlsym(module, kTransportEntry));
+    if (transportGet == nullptr) {
+        Log("cannot load the HTTP transport: %@", {dlerror()});
+    }
+    return transportGet;
 }
 
 }  // namespace
@@ -38,35 +57,22 @@ size_t appendBody(char* data, size_t size, size_t count, void* user) {
 std::optional<std::string> getReplyBody(const std::string& url,
                                         std::chrono::steady_clock::time_point deadline) {
     using namespace std::chrono;
+    const TransportGet get = loadedTransport();
     const auto left = duration_cast<milliseconds>(deadline - steady_clock::now());
-    if (left.count() <= 0) {
+    if (get == nullptr || left.count() <= 0) {
         return std::nullopt;
     }
-    const Easy easy(curl_easy_init());
-    if (!easy) {
+    std::string body;
+    if (!get(url.c_str(), static_cast<long>(left.count()), &body)) {
         return std::nullopt;
     }
-    Reply reply;
-    reply.handle = easy.get();
-    CURL* handle = easy.get();
-    curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http");
-    curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
-    // Requests run on worker threads; curl must not use signals for its time-outs there.
-    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, appendBody);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &reply);
-    if (curl_easy_perform(handle) != CURLE_OK) {
-        return std::nullopt;
-    }
-    long status = 0;
-    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
-    if (status != kHttpOk) {
-        return std::nullopt;
-    }
-    return std::move(reply.body);
+    return body;
+}
+
+void setTransportModuleForTesting(std::string path) {
+    const std::lock_guard lock(moduleMutex);
+    modulePath = std::move(path);
+    transportGet = nullptr;
 }
 
 }  // namespace printservice

@@ -11,8 +11,14 @@ namespace printservice {
 inline constexpr size_t kMaxReplyBytes = size_t{4} << 20;
 
 // The body of the reply to one GET of url when its status is exactly 200, read whole before the
-// deadline and no longer than kMaxReplyBytes; otherwise nothing. Redirects are not followed.
+// deadline and no longer than kMaxReplyBytes; otherwise nothing. Redirects are not followed. The
+// first call loads the HTTP transport module found beside the program; while it cannot be loaded,
+// every call gives nothing.
 std::optional<std::string> getReplyBody(const std::string& url,
                                         std::chrono::steady_clock::time_point deadline);
+
+// Test seam: the transport module's file, for programs built outside the program's folder; the
+// next request loads it.
+void setTransportModuleForTesting(std::string path);
 
 }  // namespace printservice

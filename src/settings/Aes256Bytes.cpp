@@ -1,16 +1,20 @@
 #include "settings/Aes256Bytes.h"
 
-#include <openssl/evp.h>
+// The block cipher itself, not the EVP layer: on its first use EVP loads and sets up OpenSSL's
+// provider machinery (about 2 MiB and a millisecond, paid before the first frame of a window whose
+// settings hold an enciphered password) only to run AES-128 over a few blocks.
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/aes.h>
+#include <openssl/crypto.h>
 
 #include <algorithm>
 #include <array>
-#include <climits>
-#include <memory>
 
 namespace AES256 {
 namespace {
 
 constexpr std::size_t kBlockSize = 16;
+constexpr int kKeyBits = 128;
 
 // The key string is copied with its terminating zero byte into a zeroed 33-byte buffer, of which
 // AES-128 takes the first 16 bytes: short keys are filled up with zero bytes, long ones cut.
@@ -21,46 +25,49 @@ std::array<unsigned char, 33> keyBuffer(std::string_view key) {
     return buffer;
 }
 
-struct ContextFree {
-    void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
-};
-
-std::optional<std::vector<std::uint8_t>> run(std::span<const std::uint8_t> input,
-                                             std::string_view key, bool encrypt) {
-    if (input.size() > INT_MAX - kBlockSize) {
-        return std::nullopt;
-    }
-    const std::unique_ptr<EVP_CIPHER_CTX, ContextFree> context(EVP_CIPHER_CTX_new());
+// Runs every block of data through the cipher in place, electronic-codebook fashion.
+void eachBlock(std::vector<std::uint8_t>& data, std::string_view key, bool encrypt) {
     const auto keyBytes = keyBuffer(key);
-    if (!context || EVP_CipherInit_ex(context.get(), EVP_aes_128_ecb(), nullptr, keyBytes.data(),
-                                      nullptr, encrypt ? 1 : 0) != 1) {
-        return std::nullopt;
+    AES_KEY schedule;
+    if (encrypt) {
+        AES_set_encrypt_key(keyBytes.data(), kKeyBits, &schedule);
+    } else {
+        AES_set_decrypt_key(keyBytes.data(), kKeyBits, &schedule);
     }
-
-    // Padding adds at most one block and deciphering never grows the data, so one allocation of
-    // n + 16 bytes holds every result; it is only shrunk afterwards.
-    std::vector<std::uint8_t> output(input.size() + kBlockSize);
-    int updated = 0;
-    int finished = 0;
-    if (EVP_CipherUpdate(context.get(), output.data(), &updated, input.data(),
-                         static_cast<int>(input.size())) != 1 ||
-        EVP_CipherFinal_ex(context.get(), output.data() + updated, &finished) != 1) {
-        return std::nullopt;
+    for (std::size_t offset = 0; offset < data.size(); offset += kBlockSize) {
+        AES_ecb_encrypt(data.data() + offset, data.data() + offset, &schedule,
+                        encrypt ? AES_ENCRYPT : AES_DECRYPT);
     }
-    output.resize(static_cast<std::size_t>(updated) + static_cast<std::size_t>(finished));
-    return output;
+    OPENSSL_cleanse(&schedule, sizeof schedule);
 }
 
 }  // namespace
 
 std::optional<std::vector<std::uint8_t>> aes256_encrypt(std::span<const std::uint8_t> bytes,
                                                         std::string_view key) {
-    return run(bytes, key, true);
+    // PKCS#7: 1 to 16 bytes, each holding their count, so a full last block gets a block more.
+    const std::size_t padding = kBlockSize - bytes.size() % kBlockSize;
+    std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
+    data.resize(bytes.size() + padding, static_cast<std::uint8_t>(padding));
+    eachBlock(data, key, true);
+    return data;
 }
 
 std::optional<std::vector<std::uint8_t>> aes256_decrypt(std::span<const std::uint8_t> bytes,
                                                         std::string_view key) {
-    return run(bytes, key, false);
+    if (bytes.empty() || bytes.size() % kBlockSize != 0) {
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
+    eachBlock(data, key, false);
+    const std::size_t padding = data.back();
+    if (padding == 0 || padding > kBlockSize ||
+        !std::all_of(data.end() - static_cast<std::ptrdiff_t>(padding), data.end(),
+                     [padding](std::uint8_t byte) { return byte == padding; })) {
+        return std::nullopt;
+    }
+    data.resize(data.size() - padding);
+    return data;
 }
 
 }  // namespace AES256

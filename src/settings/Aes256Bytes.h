@@ -11,7 +11,8 @@
 // the 17th on have no effect. The stored password depends on every one of these details.
 namespace AES256 {
 
-// n plaintext bytes give (n / 16 + 1) * 16 cipher bytes. Null only if the cipher itself fails.
+// n plaintext bytes give (n / 16 + 1) * 16 cipher bytes. Never null; the optional keeps the
+// signature of aes256_decrypt.
 std::optional<std::vector<std::uint8_t>> aes256_encrypt(std::span<const std::uint8_t> bytes,
                                                         std::string_view key);
 

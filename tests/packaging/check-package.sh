@@ -2,8 +2,8 @@
 # Builds the Debian package from a built tree and checks what a workstation would get from it:
 # the files it installs, a package Debian's checker (lintian) finds no fault with, a valid menu
 # entry, a program that answers --help and --version and shows its icon, and a Depends line that
-# covers every library the program links (by package and minimum version) and the platform plugin
-# the window needs.
+# covers every library the program and its HTTP transport module link (by package and minimum
+# version) and the platform plugin the window needs.
 #   check-package.sh <build-dir> <expected-version> <platform-plugin>
 set -euo pipefail
 build_dir=$1 version=$2 plugin=$3
@@ -30,6 +30,7 @@ deb=$work/out/${package}_${version}_$(dpkg --print-architecture).deb
 root=$work/root
 dpkg-deb -x "$deb" "$root"
 expected="./usr/bin/$package
+./usr/lib/$package/libvantorix-http.so
 ./usr/share/applications/$package.desktop
 ./usr/share/doc/$package/changelog.gz
 ./usr/share/doc/$package/copyright
@@ -92,14 +93,24 @@ owner_of() {
     done
 }
 
-ldd "$program" >"$work/ldd"
-for needed in $(readelf -d "$program" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p'); do
-    path=$(sed -n "s|^[[:space:]]*$needed => \(/[^ ]*\).*|\1|p" "$work/ldd")
-    [[ -n $path ]] || { fail "$needed is not found by ldd"; continue; }
-    owner=$(owner_of "$path")
-    [[ -n $owner ]] || { fail "$path belongs to no package"; continue; }
-    declares "$owner" || fail "$needed comes from $owner, which Depends does not name"
+# The program loads its HTTP transport at the first request, from its private folder beside bin/.
+module=$root/usr/lib/$package/libvantorix-http.so
+needed_by() { readelf -d "$1" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p'; }
+for binary in "$program" "$module"; do
+    ldd "$binary" >"$work/ldd"
+    for needed in $(needed_by "$binary"); do
+        # "name => path", or the path alone for the dynamic loader a library may name.
+        path=$(sed -n -e "s|^[[:space:]]*$needed => \(/[^ ]*\).*|\1|p" \
+            -e "s|^[[:space:]]*\(/[^ ]*/$needed\) (0x.*|\1|p" "$work/ldd")
+        [[ -n $path ]] || { fail "$needed is not found by ldd"; continue; }
+        owner=$(owner_of "$path")
+        [[ -n $owner ]] || { fail "$path belongs to no package"; continue; }
+        declares "$owner" || fail "$needed comes from $owner, which Depends does not name"
+    done
 done
+# The network stack must not be loaded with the window.
+! grep -q '^libcurl' <<<"$(needed_by "$program")" || fail "the program links libcurl; only its module may"
+grep -q '^libcurl' <<<"$(needed_by "$module")" || fail "the HTTP transport module does not link libcurl"
 
 plugin_owner=$(owner_of "$plugin")
 declares "${plugin_owner:-?}" || fail "platform plugin $plugin (${plugin_owner:-no package}) not in Depends"
@@ -109,7 +120,7 @@ declares fonts-noto-cjk || fail "the window's Chinese texts need fonts-noto-cjk 
 mkdir -p "$work/shlibs/debian"
 printf 'Source: %s\n\nPackage: %s\nArchitecture: any\n' "$package" "$package" \
     >"$work/shlibs/debian/control"
-(cd "$work/shlibs" && dpkg-shlibdeps -O "$program" 2>"$work/shlibdeps.log") >"$work/shlibs.out" ||
+(cd "$work/shlibs" && dpkg-shlibdeps -O "$program" "$module" 2>"$work/shlibdeps.log") >"$work/shlibs.out" ||
     { cat "$work/shlibdeps.log" >&2; fail "dpkg-shlibdeps failed"; }
 sed 's/^shlibs:Depends=//' "$work/shlibs.out" | tr ',' '\n' |
     sed -E 's/^ *([^ (]+) *(\(>= *([^)]+)\))? *$/\1 \3/' >"$work/required"

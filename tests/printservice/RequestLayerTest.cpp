@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <future>
 #include <set>
 
@@ -154,6 +156,30 @@ TEST_F(RequestLayerTest, NoReplyWithoutListenerOrAddress) {
     const ClosedPort closed;
     HttpInterface::SetServerIp(closed.address());
     EXPECT_EQ(HttpInterface::HttpGet("authByIP", {{"mac", "x"}}), std::nullopt);
+}
+
+// An installation that lost its transport module: each request ends as no reply and says why,
+// nothing is sent, and the module is taken once it is there again.
+TEST_F(RequestLayerTest, WithoutTheTransportModuleARequestEndsAsNoReply) {
+    TestServer server;
+    server.reply(200, R"({"code":"01"})");
+    HttpInterface::SetServerIp(server.address());
+    const auto missing = dir.file("libvantorix-http.so");
+    printservice::setTransportModuleForTesting(missing.string());
+    EXPECT_EQ(HttpInterface::HttpGet("authByIP", {{"mac", "x"}}), std::nullopt);
+    EXPECT_EQ(HttpInterface::HttpGet("authByIP", {{"mac", "x"}}), std::nullopt);
+    EXPECT_TRUE(server.received().empty());
+    const auto lines = log.lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [&](const std::string& line) {
+                                return line.find("cannot load the HTTP transport: " +
+                                                 missing.string()) != std::string::npos;
+                            }),
+              2);
+
+    std::filesystem::copy_file(VANTORIX_TRANSPORT_MODULE, missing);
+    EXPECT_EQ(HttpInterface::HttpGet("authByIP", {{"mac", "x"}}), json({{"code", "01"}}));
+    printservice::setTransportModuleForTesting(VANTORIX_TRANSPORT_MODULE);
 }
 
 }  // namespace

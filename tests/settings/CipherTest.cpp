@@ -189,6 +189,38 @@ TEST(Cipher, MalformedCipherTextReadsAsNull) {
     }
 }
 
+// One enciphered block whose plain bytes end as given: the first block of a 16-byte text's cipher,
+// read alone, is that text, so its end must pass as PKCS#7 padding or be refused.
+TEST(Cipher, OnlyCompletePaddingIsStripped) {
+    struct Case {
+        Bytes end;
+        std::optional<size_t> kept;
+    };
+    const Case cases[] = {
+        {{0x01}, 15},
+        {{0x02, 0x02}, 14},
+        {Bytes(16, 0x10), 0},
+        {{0x00}, std::nullopt},
+        {{0x11}, std::nullopt},
+        {{0xFF}, std::nullopt},
+        {{0x01, 0x02}, std::nullopt},
+        {{0x03, 0x02, 0x03, 0x03}, std::nullopt},
+        {{0x0F, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10,
+          0x10},
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        Bytes plain(16 - c.end.size(), 'x');
+        plain.insert(plain.end(), c.end.begin(), c.end.end());
+        const auto cipher = aes256_encrypt(plain, kPasswordKey);
+        ASSERT_TRUE(cipher);
+        const Bytes firstBlock(cipher->begin(), cipher->begin() + 16);
+        const auto expected =
+            c.kept ? std::optional(Bytes(plain.begin(), plain.begin() + *c.kept)) : std::nullopt;
+        EXPECT_EQ(aes256_decrypt(firstBlock, kPasswordKey), expected) << toHex(c.end);
+    }
+}
+
 TEST(Cipher, WrongKeyOrBytesThatAreNotTextReadAsNull) {
     for (const auto& vector : vectors()) {
         const auto cipherHex = vector.at("cipherHex").get<std::string>();

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+// The contract between the request layer and the HTTP transport module (libvantorix-http.so),
+// which HttpTransport.cpp loads at the first request. Both sides are built from this one header.
+namespace printservice {
+
+// The module's one entry, looked up by this name: a GET of url whose reply has status 200 and is
+// read whole within timeoutMs and kMaxReplyBytes goes into body and gives true; anything else gives
+// false.
+inline constexpr const char* kTransportEntry = "vantorix_transport_get";
+using TransportGet = bool (*)(const char* url, long timeoutMs, std::string* body);
+
+}  // namespace printservice
+
+extern "C" bool vantorix_transport_get(const char* url, long timeoutMs, std::string* body);
