@@ -19,8 +19,8 @@ struct PerThreadMac : FixedHostIdentity {
 };
 
 constexpr int kWriters = 4;
-constexpr int kRounds = 10;
-constexpr size_t kRecords = 5;
+constexpr int kRounds = 20;
+constexpr size_t kRecords = 16;
 
 class SharedState : public PrintServiceTest {};
 
