@@ -70,7 +70,7 @@ public:
             last = "第" + std::to_string(round_) + "轮 打印机 " + std::to_string(i);
             records->push_back({{"id", std::to_string(i)}, {"name", last}});
         }
-        printservice::replacePrinterList(std::move(records));
+        printservice::replacePrinterList(std::move(records), HttpInterface::beginPress());
         const QString lastName = QString::fromStdString(last);
         exitNs_ = 0;
         std::atomic<bool> shown{false};

@@ -7,13 +7,13 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <mutex>
 #include <nlohmann/json.hpp>
+
+#include "common/SharedValue.h"
 
 namespace {
 
-std::mutex sinkMutex;
-LogSink currentSink;
+SharedValue<LogSink> sink;
 
 // A line holds exactly one record: line breaks inside a value are written as the two characters \n.
 std::string oneLine(std::string text) {
@@ -107,15 +107,17 @@ std::string formatLogText(std::string_view format, std::initializer_list<LogValu
 
 void Log(std::string_view format, std::initializer_list<LogValue> arguments) {
     const std::string text = formatLogText(format, arguments);
-    std::lock_guard lock(sinkMutex);
-    if (currentSink) {
-        currentSink(text);
-        return;
-    }
-    writeAll(prefix() + text + "\n");
+    // The line is written while the sink is held: lines never interleave, and a sink that
+    // setLogSink has replaced gets no line after that call returns.
+    sink.read([&text](const LogSink& current) {
+        if (current) {
+            current(text);
+            return;
+        }
+        writeAll(prefix() + text + "\n");
+    });
 }
 
-void setLogSink(LogSink sink) {
-    std::lock_guard lock(sinkMutex);
-    currentSink = std::move(sink);
+void setLogSink(LogSink replacement) {
+    sink.set(std::move(replacement));
 }

@@ -10,6 +10,8 @@
 bool UiViewController::SaveDataToLocal(const SettingsValues& values) {
     Log("%@", {values.mode});
     const nlohmann::json settings = settingsDictionary(values);
+    // The cipher of the fixed text "PassWord", never of the user's password: the same hex text on
+    // every save, so the log shows which key the saves encipher with and reveals nothing else.
     Log("endata = %@", {AES256::aes256_encrypt("PassWord", kPasswordKey)});
     Log("SaveData = %@", {maskSecrets(settings)});
 

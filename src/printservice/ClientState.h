@@ -7,8 +7,9 @@
 #include <string>
 
 // The process-wide values behind HttpInterface, shared by its request layer and its
-// authentication requests. Each value is replaced whole under a lock, so a reader always sees one
-// complete value even while another authentication task writes.
+// authentication requests; ClientState.cpp holds them with the HttpInterface operations that read
+// and write them. Each value is replaced whole under a lock, so a reader always sees one complete
+// value even while another authentication task writes.
 namespace printservice {
 
 // Replaces the printer list with the one accepted for the given press, unless a later press has

@@ -3,8 +3,6 @@
 #include <vector>
 
 #include "common/Log.h"
-#include "common/Paths.h"
-#include "common/PropertyList.h"
 #include "printservice/HttpInterface.h"
 
 namespace {
@@ -26,10 +24,6 @@ std::vector<std::string_view> splitAt(std::string_view text, char separator) {
 }
 
 }  // namespace
-
-std::optional<nlohmann::json> HttpInterface::GetUserNameAndPasswdFromFile() {
-    return plistfile::readDictionary(paths::settingsFile());
-}
 
 std::string HttpInterface::md5(std::string_view text) {
     const std::string_view bytes = text.substr(0, text.find('\0'));

@@ -72,9 +72,11 @@ public:
     static std::optional<std::string> getIpAddresses();
     static std::optional<host::DomainUser> GetDomainAndUserName();
 
-    // Conversions.
     // The login settings file's root dictionary as stored (the password stays enciphered).
     static std::optional<nlohmann::json> GetUserNameAndPasswdFromFile();
+
+    // Conversions. The client itself calls none of these three; they are kept because the
+    // print service's published client interface offers them.
     // MD5 of the text's UTF-8 bytes up to the first NUL, as 32 upper-case hexadecimal digits.
     static std::string md5(std::string_view text);
     // Pretty-printed JSON of a dictionary or array; null (and a log line) when it cannot be

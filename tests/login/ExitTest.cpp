@@ -15,11 +15,7 @@ namespace {
 
 class ProcessExit : public LoginTest {
 protected:
-    ProcessExit() {
-        GTEST_FLAG_SET(death_test_style, "threadsafe");
-        paths::setEndpointMapFile(dir.file("VirtualConfig").string());
-    }
-    ~ProcessExit() override { paths::setEndpointMapFile(paths::kEndpointMapFile); }
+    ProcessExit() { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 
     // Starts the window in this process, fills the server address and presses a button.
     void pressInWindow(const std::string& address, const char* button) {

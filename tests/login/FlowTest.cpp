@@ -70,8 +70,6 @@ struct HeldDomainProbe : FixedHostIdentity {
 class LoginFlow : public LoginTest {
 protected:
     LoginFlow() : controller(controls) {
-        paths::setEndpointMapFile(dir.file("VirtualConfig").string());
-        HttpInterface::resetForTesting();
         HttpInterface::setRequestBound(std::chrono::milliseconds(500));
         identity->mac = "00:0A:FF:10:3C:07";
         controller.setExitHandlerForTesting([this](int status) {
@@ -83,11 +81,7 @@ protected:
         controls.clearCalls();
         log.clear();
     }
-    ~LoginFlow() override {
-        finish();
-        HttpInterface::resetForTesting();
-        paths::setEndpointMapFile(paths::kEndpointMapFile);
-    }
+    ~LoginFlow() override { finish(); }
 
     void type(const std::string& address, const std::string& user, const std::string& password) {
         controls[Outlet::ServerIP].text = address;

@@ -10,6 +10,7 @@
 #include "common/Paths.h"
 #include "login/LoginState.h"
 #include "support/FixedHostIdentity.h"
+#include "support/TestSeams.h"
 #include "support/TestSupport.h"
 
 // The exit delay the window tests give the controller in place of the real three seconds.
@@ -23,20 +24,13 @@ inline void passTimersOf(std::chrono::milliseconds delay) {
     EXPECT_TRUE(QTest::qWaitFor([&fired] { return fired; }, 20000));
 }
 
-// A controller over recording controls, with a temporary settings file path, a fixed workstation
-// identity and the log captured.
+// Recording controls for a controller, with the test seams installed (temporary settings and
+// endpoint map paths, a fixed workstation identity, a fresh HttpInterface), the login state as at
+// start and the log captured.
 class LoginTest : public testing::Test {
 protected:
-    LoginTest() : identity(std::make_shared<FixedHostIdentity>()) {
-        paths::setSettingsFile(settingsPath().string());
-        host::setHostIdentity(identity);
-        login::resetLoginStateForTesting();
-    }
-    ~LoginTest() override {
-        host::setHostIdentity(nullptr);
-        paths::setSettingsFile(paths::kSettingsFile);
-        login::resetLoginStateForTesting();
-    }
+    LoginTest() { login::resetLoginStateForTesting(); }
+    ~LoginTest() override { login::resetLoginStateForTesting(); }
 
     std::filesystem::path settingsPath() const { return dir.file("VirtualFile"); }
     void writeSettings(const nlohmann::json& root) const {
@@ -46,5 +40,6 @@ protected:
     TempDir dir;
     LogCapture log;
     RecordingControls controls;
-    std::shared_ptr<FixedHostIdentity> identity;
+    std::shared_ptr<FixedHostIdentity> identity = std::make_shared<FixedHostIdentity>();
+    TestSeams seams{dir, identity};
 };

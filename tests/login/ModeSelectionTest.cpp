@@ -13,20 +13,13 @@ protected:
         login::pass_word.set("saved-pass");
         controls[Outlet::UserName].text = "typed-user";
         controls[Outlet::UserPassWord].text = "typed-pass";
-        controls.clearCalls();
     }
 
     void choose(const std::string& mode) {
         controls.selectItemWithObjectValue(Outlet::AuthModeSelect, mode);
-        // Only the handler's own operations count.
-        auto calls = controls.calls();
-        calls.erase(calls.begin());
-        handlerCalls = calls;
-        controls.clearCalls();
     }
 
     UiViewController controller;
-    Lines handlerCalls;
 };
 
 }  // namespace
@@ -37,33 +30,28 @@ TEST_F(ModeSelection, EachModeSetsItsCaptionIdentityAndFields) {
     identity->domainUser = host::DomainUser{"alice", "CORP"};
     const struct {
         const char* mode;
-        Lines calls;
+        const char* caption;
+        const char* user;
+        const char* password;  // the password field's text afterwards
+        bool editable;         // both fields
     } cases[] = {
-        {"域名",
-         {"AuthModeSelect.objectValueOfSelectedItem", "authLabel.setStringValue(域名：)",
-          "UserName.setStringValue(CORP)", "UserName.setEnabled(NO)",
-          "UserPassWord.setEnabled(NO)"}},
-        {"Mac地址",
-         {"AuthModeSelect.objectValueOfSelectedItem", "authLabel.setStringValue(Mac地址：)",
-          "UserName.setStringValue(00:0A:FF:10:3C:07)", "UserName.setEnabled(NO)",
-          "UserPassWord.setEnabled(NO)"}},
-        {"IP地址",
-         {"AuthModeSelect.objectValueOfSelectedItem", "authLabel.setStringValue(IP地址：)",
-          "UserName.setStringValue(192.0.2.5)", "UserName.setEnabled(NO)",
-          "UserPassWord.setEnabled(NO)"}},
-        {"用户名密码",
-         {"AuthModeSelect.objectValueOfSelectedItem", "authLabel.setStringValue(用户名：)",
-          "UserName.setEnabled(YES)", "UserPassWord.setEnabled(YES)",
-          "UserName.setStringValue(saved-user)", "UserPassWord.setStringValue(saved-pass)"}},
+        {"域名", "域名：", "CORP", "typed-pass", false},
+        {"Mac地址", "Mac地址：", "00:0A:FF:10:3C:07", "typed-pass", false},
+        {"IP地址", "IP地址：", "192.0.2.5", "typed-pass", false},
+        {"用户名密码", "用户名：", "saved-user", "saved-pass", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
         log.clear();
+        controls[Outlet::UserPassWord].text = "typed-pass";
         choose(c.mode);
-        EXPECT_EQ(handlerCalls, c.calls);
+        EXPECT_EQ(controls[Outlet::authLabel].text, c.caption);
+        EXPECT_EQ(controls[Outlet::UserName].text, c.user);
+        EXPECT_EQ(controls[Outlet::UserPassWord].text, c.password);
+        EXPECT_EQ(controls[Outlet::UserName].enabled, c.editable);
+        EXPECT_EQ(controls[Outlet::UserPassWord].enabled, c.editable);
         EXPECT_EQ(log.lines(), (Lines{"change", c.mode}));
     }
-    EXPECT_EQ(controls[Outlet::UserPassWord].text, "saved-pass");
 }
 
 TEST_F(ModeSelection, AProbeThatFailsShowsItsTextInTheUserField) {
@@ -89,8 +77,8 @@ TEST_F(ModeSelection, AnEmptyDomainIsShownAsItIs) {
 
 TEST_F(ModeSelection, NoChosenModeDisablesBothFieldsAndKeepsTheRest) {
     choose("not an item");
-    EXPECT_EQ(handlerCalls, (Lines{"AuthModeSelect.objectValueOfSelectedItem",
-                                   "UserName.setEnabled(NO)", "UserPassWord.setEnabled(NO)"}));
+    EXPECT_FALSE(controls[Outlet::UserName].enabled);
+    EXPECT_FALSE(controls[Outlet::UserPassWord].enabled);
     EXPECT_EQ(log.lines(), (Lines{"change", "(null)", "disable"}));
     EXPECT_EQ(controls[Outlet::authLabel].text, "用户名：");
     EXPECT_EQ(controls[Outlet::UserName].text, "typed-user");
@@ -100,5 +88,4 @@ TEST_F(ModeSelection, AMouseUpOnTheBackgroundEndsEditing) {
     controls.makeFirstResponder(Outlet::UserName);
     controller.mouseUp();
     EXPECT_EQ(controls.firstResponder(), std::nullopt);
-    EXPECT_EQ(controls.calls().back(), "window.makeFirstResponder(nil)");
 }

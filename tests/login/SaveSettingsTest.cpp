@@ -23,12 +23,10 @@ SettingsValues confirmedValues() {
 class SaveSettings : public LoginTest {
 protected:
     SaveSettings() : controller(controls) {
-        HttpInterface::resetForTesting();
         controls[Outlet::ServerIP].text = "192.0.2.10";
         controls[Outlet::UserName].text = "张三";
         controls[Outlet::UserPassWord].text = "打印123";
     }
-    ~SaveSettings() override { HttpInterface::resetForTesting(); }
 
     nlohmann::json saved() {
         const auto root = plistfile::readDictionary(settingsPath());

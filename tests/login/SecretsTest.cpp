@@ -29,15 +29,9 @@ protected:
     Secrets() : controller(controls) {
         // What really reaches standard error is the point here, not what a capture would see.
         setLogSink({});
-        paths::setEndpointMapFile(dir.file("VirtualConfig").string());
-        HttpInterface::resetForTesting();
         identity->mac = "00:0A:FF:10:3C:07";
         controller.setExitHandlerForTesting([this](int status) { exits.push_back(status); });
         controller.setExitDelayForTesting(kTestExitDelay);
-    }
-    ~Secrets() override {
-        HttpInterface::resetForTesting();
-        paths::setEndpointMapFile(paths::kEndpointMapFile);
     }
 
     void press(void (UiViewController::*button)(), const std::string& reply) {

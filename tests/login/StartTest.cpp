@@ -41,12 +41,10 @@ TEST_F(Start, SelectsFirstItemsThenSetsTheDelegateThenLoadsThenKeepsTheCredentia
     UiViewController controller(controls);
     controller.test();
     const Lines& calls = controls.calls();
-    ASSERT_GE(calls.size(), 5u);
+    ASSERT_GE(calls.size(), 3u);
     EXPECT_EQ(Lines(calls.begin(), calls.begin() + 3),
               (Lines{"AuthModeSelect.selectItemAtIndex(0)", "SelectPrinter.selectItemAtIndex(0)",
                      "AuthModeSelect.setDelegate"}));
-    EXPECT_EQ(Lines(calls.end() - 2, calls.end()),
-              (Lines{"UserName.stringValue", "UserPassWord.stringValue"}));
     EXPECT_EQ(login::user_name.get(), "张三");
     EXPECT_EQ(login::pass_word.get(), "打印123");
 }

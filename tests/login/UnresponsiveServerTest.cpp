@@ -14,11 +14,9 @@ using namespace std::chrono_literals;
 class UnresponsiveServer : public LoginTest {
 protected:
     UnresponsiveServer() : controller(controls) {
-        HttpInterface::resetForTesting();
         controller.setExitHandlerForTesting([](int) { ADD_FAILURE() << "the window ended"; });
         controller.test();
     }
-    ~UnresponsiveServer() override { HttpInterface::resetForTesting(); }
 
     UiViewController controller;
 };

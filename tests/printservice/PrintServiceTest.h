@@ -7,6 +7,7 @@
 #include "common/Paths.h"
 #include "printservice/HttpInterface.h"
 #include "support/FixedHostIdentity.h"
+#include "support/TestSeams.h"
 #include "support/TestSupport.h"
 
 // Every print-service test starts from a fresh client: no server address, no printer list, the
@@ -15,22 +16,12 @@
 class PrintServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        HttpInterface::resetForTesting();
-        paths::setEndpointMapFile(dir.file("VirtualConfig").string());
-        paths::setSettingsFile(dir.file("VirtualFile").string());
         identity->mac = "00:0A:FF:10:3C:07";
         identity->domainUser = host::DomainUser{"alice", "CORP"};
-        host::setHostIdentity(identity);
-    }
-
-    void TearDown() override {
-        host::setHostIdentity(nullptr);
-        paths::setEndpointMapFile(paths::kEndpointMapFile);
-        paths::setSettingsFile(paths::kSettingsFile);
-        HttpInterface::resetForTesting();
     }
 
     TempDir dir;
     LogCapture log;
     std::shared_ptr<FixedHostIdentity> identity = std::make_shared<FixedHostIdentity>();
+    TestSeams seams{dir, identity};
 };
