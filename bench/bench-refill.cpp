@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "printservice/ClientState.h"
+#include "printservice/HttpInterface.h"
 #include "support/Figures.h"
 #include "support/InProcess.h"
 #include "support/Marks.h"
