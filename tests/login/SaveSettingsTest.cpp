@@ -74,9 +74,9 @@ class SaveSettings : public LoginTest {
 protected:
     SaveSettings() : controller(controls) {
         HttpInterface::resetForTesting();
-        controls[Outlet::ServerIP].text = "192.0.2.10";
-        controls[Outlet::UserName].text = "张三";
-        controls[Outlet::UserPassWord].text = "打印123";
+        controls[TextOutlet::ServerIP].text = "192.0.2.10";
+        controls[TextOutlet::UserName].text = "张三";
+        controls[TextOutlet::UserPassWord].text = "打印123";
     }
     ~SaveSettings() override { HttpInterface::resetForTesting(); }
 
@@ -232,7 +232,7 @@ TEST_F(SaveSettings, AFolderThatIsNotWritableIsWrittenInPlaceOrTheFailureShown) 
         {"neither writable", std::filesystem::perms(0444), false, "保存登录设置失败"},
     };
     // Without a mode, Confirm goes straight from the press to the save.
-    controls[Outlet::AuthModeSelect].selected = -1;
+    controls[ListOutlet::AuthModeSelect].selected = -1;
     const std::string old = xmlPlist({{"vantorix", {{"UserName", "old"}}}});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -245,7 +245,7 @@ TEST_F(SaveSettings, AFolderThatIsNotWritableIsWrittenInPlaceOrTheFailureShown) 
             const bool finished =
                 QTest::qWaitFor([this] { return controller.activeTasksForTesting() == 0; }, 20000);
             return nlohmann::json{{"finished", finished},
-                                  {"message", controls[Outlet::AuthMessageDisplay].text},
+                                  {"message", controls[TextOutlet::AuthMessageDisplay].text},
                                   {"log", log.lines().back()}};
         });
         if (report.contains("skip")) {
@@ -273,9 +273,9 @@ TEST_F(SaveSettings, WhatIsSavedIsWhatTheNextStartShows) {
     RecordingControls next;
     UiViewController restarted(next);
     restarted.test();
-    EXPECT_EQ(next[Outlet::ServerIP].text, "192.0.2.10:8080");
-    EXPECT_EQ(next[Outlet::UserName].text, "张三");
-    EXPECT_EQ(next[Outlet::UserPassWord].text, "打印123");
-    EXPECT_EQ(next[Outlet::AuthModeSelect].selected, 0);
-    EXPECT_EQ(next[Outlet::SelectPrinter].text, "一楼");
+    EXPECT_EQ(next[TextOutlet::ServerIP].text, "192.0.2.10:8080");
+    EXPECT_EQ(next[TextOutlet::UserName].text, "张三");
+    EXPECT_EQ(next[TextOutlet::UserPassWord].text, "打印123");
+    EXPECT_EQ(next[ListOutlet::AuthModeSelect].selected, 0);
+    EXPECT_EQ(next.stringValue(ListOutlet::SelectPrinter), "一楼");
 }

@@ -38,12 +38,11 @@ TEST_F(Start, SelectsFirstItemsThenSetsTheDelegateThenLoadsThenKeepsTheCredentia
     UiViewController controller(controls);
     controller.test();
     const Lines& calls = controls.calls();
-    ASSERT_GE(calls.size(), 5u);
-    EXPECT_EQ(Lines(calls.begin(), calls.begin() + 3),
+    ASSERT_GE(calls.size(), 4u);
+    EXPECT_EQ(Lines(calls.begin(), calls.begin() + 4),
               (Lines{"AuthModeSelect.selectItemAtIndex(0)", "SelectPrinter.selectItemAtIndex(0)",
-                     "AuthModeSelect.setDelegate"}));
-    EXPECT_EQ(Lines(calls.end() - 2, calls.end()),
-              (Lines{"UserName.stringValue", "UserPassWord.stringValue"}));
+                     "AuthModeSelect.setDelegate", "ServerIP.setStringValue(192.0.2.10)"}));
+    // The credentials kept are those the settings put into the fields.
     EXPECT_EQ(login::user_name.get(), "张三");
     EXPECT_EQ(login::pass_word.get(), "打印123");
 }
@@ -53,8 +52,8 @@ TEST_F(Start, WithoutASettingsFileKeepsTheEmptyFields) {
     controller.test();
     EXPECT_EQ(login::user_name.get(), "");
     EXPECT_EQ(login::pass_word.get(), "");
-    EXPECT_EQ(controls[Outlet::AuthModeSelect].selected, 0);
-    EXPECT_EQ(controls[Outlet::SelectPrinter].selected, 0);
+    EXPECT_EQ(controls[ListOutlet::AuthModeSelect].selected, 0);
+    EXPECT_EQ(controls[ListOutlet::SelectPrinter].selected, 0);
 }
 
 TEST_F(Start, TheRealWindowShowsTheSavedSettings) {
@@ -160,7 +159,7 @@ TEST(LoginViewKeyboard, NamesTabOrderAndKeysAreThoseUsersExpect) {
 
 TEST(LoginViewKeyboard, TheStatusLineDescribesItsMessageToScreenReaders) {
     LoginView view;
-    view.setStringValue(Outlet::AuthMessageDisplay, "请输入服务器地址");
+    view.controls().setStringValue(TextOutlet::AuthMessageDisplay, "请输入服务器地址");
     auto* status = view.findChild<QLabel*>("AuthMessageDisplay");
     EXPECT_EQ(status->accessibleDescription(), "请输入服务器地址");
     EXPECT_TRUE(status->isHidden());
