@@ -1,6 +1,7 @@
 #include <QtTest/QTest>
 #include <future>
 
+#include "HeldReplies.h"
 #include "LoginTestFixture.h"
 #include "common/PropertyList.h"
 #include "login/UiViewController.h"
@@ -22,32 +23,6 @@ const std::string kRefused = R"({"code":"02","err":"denied"})";
 std::string acceptedWith(const nlohmann::json& printers) {
     return nlohmann::json{{"code", "01"}, {"directDeviceList", printers}}.dump();
 }
-
-// Replies that a server holds back until the test lets them go, as a slow server would.
-class HeldReplies {
-public:
-    ~HeldReplies() { letGo(); }
-    // Makes the server hold every request, then answer with 200 and the body.
-    void holdOn(TestServer& server, std::string body) {
-        server.handle([released = released_, body = std::move(body)](const httplib::Request&,
-                                                                     httplib::Response& response) {
-            released.wait();
-            response.status = 200;
-            response.set_content(body, "application/json");
-        });
-    }
-    void letGo() {
-        if (!open_) {
-            open_ = true;
-            gate_.set_value();
-        }
-    }
-
-private:
-    std::promise<void> gate_;
-    std::shared_future<void> released_ = gate_.get_future().share();
-    bool open_ = false;
-};
 
 // A workstation whose domain probe, once armed, waits until the test lets it go: it holds a task
 // after the task has recorded its server and before it sends its request.
