@@ -106,6 +106,7 @@ private:
     void showResult(int32_t code, std::optional<std::vector<std::string>> printers);
     void showSaveOutcome(bool saved);
 
+    // The view, which its Qt parent owns; or, for a controller without a view, the given controls.
     QPointer<LoginView> view_;
     LoginControls* givenControls_ = nullptr;
     std::function<void(int)> exitProcess_;
