@@ -4,56 +4,61 @@
 
 namespace {
 
+// The list operations, one by one.
 template <typename Kind>
-concept TakesListOperations = requires(LoginControls& controls, Kind outlet) {
-    controls.selectItemAtIndex(outlet, 0);
-    controls.objectValueOfSelectedItem(outlet);
-    controls.objectValues(outlet);
-    controls.selectItemWithObjectValue(outlet, "");
-    controls.addItemWithObjectValue(outlet, "");
-    controls.setItemsWithObjectValues(outlet, {});
-    controls.setDelegate(outlet, nullptr);
+concept SelectsByIndex = requires(LoginControls& c, Kind o) {
+    c.selectItemAtIndex(o, 0);
+};
+template <typename Kind>
+concept ReadsTheChosenItem = requires(LoginControls& c, Kind o) {
+    c.objectValueOfSelectedItem(o);
+};
+template <typename Kind>
+concept ReadsTheItems = requires(LoginControls& c, Kind o) {
+    c.objectValues(o);
+};
+template <typename Kind>
+concept SelectsByValue = requires(LoginControls& c, Kind o) {
+    c.selectItemWithObjectValue(o, "");
+};
+template <typename Kind>
+concept AddsAnItem = requires(LoginControls& c, Kind o) {
+    c.addItemWithObjectValue(o, "");
+};
+template <typename Kind>
+concept ReplacesTheItems = requires(LoginControls& c, Kind o) {
+    c.setItemsWithObjectValues(o, {});
+};
+template <typename Kind>
+concept TakesADelegate = requires(LoginControls& c, Kind o) {
+    c.setDelegate(o, nullptr);
 };
 
 template <typename Kind>
-concept TakesAnyOfTheListOperations = requires(LoginControls& controls, Kind outlet) {
-    controls.selectItemAtIndex(outlet, 0);
-}
-|| requires(LoginControls& controls, Kind outlet) {
-    controls.objectValueOfSelectedItem(outlet);
-}
-|| requires(LoginControls& controls, Kind outlet) {
-    controls.objectValues(outlet);
-}
-|| requires(LoginControls& controls, Kind outlet) {
-    controls.selectItemWithObjectValue(outlet, "");
-}
-|| requires(LoginControls& controls, Kind outlet) {
-    controls.addItemWithObjectValue(outlet, "");
-}
-|| requires(LoginControls& controls, Kind outlet) {
-    controls.setItemsWithObjectValues(outlet, {});
-}
-|| requires(LoginControls& controls, Kind outlet) {
-    controls.setDelegate(outlet, nullptr);
+concept TakesEveryListOperation =
+    SelectsByIndex<Kind> && ReadsTheChosenItem<Kind> && ReadsTheItems<Kind> &&
+    SelectsByValue<Kind> && AddsAnItem<Kind> && ReplacesTheItems<Kind> && TakesADelegate<Kind>;
+template <typename Kind>
+concept TakesAnyListOperation =
+    SelectsByIndex<Kind> || ReadsTheChosenItem<Kind> || ReadsTheItems<Kind> ||
+    SelectsByValue<Kind> || AddsAnItem<Kind> || ReplacesTheItems<Kind> || TakesADelegate<Kind>;
+
+template <typename Kind>
+concept TakesTextChanges = requires(LoginControls& c, Kind o) {
+    c.setStringValue(o, "");
 };
 
 template <typename Kind>
-concept TakesTextChanges = requires(LoginControls& controls, Kind outlet) {
-    controls.setStringValue(outlet, "");
+concept TakesWhatEveryControlHas = requires(LoginControls& c, Kind o) {
+    c.setEnabled(o, true);
+    c.setHidden(o, true);
+    c.makeFirstResponder(o);
 };
 
-template <typename Kind>
-concept TakesWhatEveryControlHas = requires(LoginControls& controls, Kind outlet) {
-    controls.setEnabled(outlet, true);
-    controls.setHidden(outlet, true);
-    controls.makeFirstResponder(outlet);
-};
-
-static_assert(TakesListOperations<ListOutlet>);
-static_assert(!TakesAnyOfTheListOperations<TextOutlet>);
-static_assert(!TakesAnyOfTheListOperations<ButtonOutlet>);
-static_assert(!TakesAnyOfTheListOperations<Outlet>);
+static_assert(TakesEveryListOperation<ListOutlet>);
+static_assert(!TakesAnyListOperation<TextOutlet>);
+static_assert(!TakesAnyListOperation<ButtonOutlet>);
+static_assert(!TakesAnyListOperation<Outlet>);
 
 static_assert(TakesTextChanges<TextOutlet>);
 static_assert(!TakesTextChanges<ListOutlet>);
