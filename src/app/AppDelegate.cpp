@@ -3,6 +3,7 @@
 #include <QMainWindow>
 
 #include "common/Log.h"
+#include "login/LoginView.h"
 #include "login/UiViewController.h"
 
 AppDelegate::AppDelegate() = default;
@@ -10,10 +11,11 @@ AppDelegate::~AppDelegate() = default;
 
 void AppDelegate::applicationDidFinishLaunching() {
     Log("applicationDidFinishLaunching1");
-    uiViewController_ = UiViewController::createWithView();
+    // The window owns the view, from its creation on; the controller only refers to it.
+    auto* view = new LoginView(window_);
+    uiViewController_ = std::make_unique<UiViewController>(*view);
     Log("applicationDidFinishLaunching2");
-    // The window owns the view from here on; the controller keeps its reference to it.
-    window_->setCentralWidget(uiViewController_->view());
+    window_->setCentralWidget(view);
     window_->adjustSize();
     Log("applicationDidFinishLaunching3");
     uiViewController_->test();

@@ -91,19 +91,23 @@ int32_t UiViewController::ClienAuth(const Press& press) {
 
 void UiViewController::RefreshDisplay(int32_t code) {
     auto printers = printerChoicesAfter(code);
-    runOnMainThread(&lifetime_, [this, code, &printers] { showResult(code, std::move(printers)); });
+    runOnMainThread(&lifetime_, [this, code, &printers] {
+        if (hasControls()) {
+            showResult(code, std::move(printers));
+        }
+    });
 }
 
 void UiViewController::showResult(int32_t code, std::optional<std::vector<std::string>> printers) {
     if (code == kNoUserName || code == kWrongPassWord) {
-        controls_.makeFirstResponder(Outlet::UserName);
+        controls().makeFirstResponder(TextOutlet::UserName);
     } else if (code == kNoPassWord) {
-        controls_.makeFirstResponder(Outlet::UserPassWord);
+        controls().makeFirstResponder(TextOutlet::UserPassWord);
     }
     if (printers) {
-        controls_.setItemsWithObjectValues(Outlet::SelectPrinter, std::move(*printers));
+        controls().setItemsWithObjectValues(ListOutlet::SelectPrinter, std::move(*printers));
     }
-    controls_.setStringValue(Outlet::AuthMessageDisplay, messageOf(code));
+    controls().setStringValue(TextOutlet::AuthMessageDisplay, messageOf(code));
 }
 
 std::optional<std::vector<std::string>> UiViewController::printerChoicesAfter(int32_t code) {

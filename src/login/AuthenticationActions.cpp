@@ -2,9 +2,10 @@
 // of their own so that the window keeps answering while the server is asked.
 //
 // A task is a function of its press alone; it reaches the controller only through TaskLink, whose
-// hand-offs run on the main thread and only while the controller lives. So no task can use a
-// destroyed controller, and nothing has to wait for a task that is still blocked on the server
-// (which could take the request bound): Cancel and the delayed exit end the process at once.
+// hand-offs run on the main thread and only while the controller and its controls live. So no task
+// can use a destroyed controller or view, and nothing has to wait for a task that is still blocked
+// on the server (which could take the request bound): Cancel and the delayed exit end the process
+// at once.
 #include <QThread>
 #include <QTimer>
 
@@ -37,8 +38,9 @@ private:
 bool UiViewController::TaskLink::show(const std::function<void(UiViewController&)>& work) const {
     bool shown = false;
     runOnMainThread(lifetime_, [this, &work, &shown] {
-        // Checked on the main thread, where presses begin, so no press can begin in between.
-        shown = HttpInterface::isLatestPress(press_);
+        // Checked on the main thread, where presses begin and the view is destroyed, so neither
+        // can happen in between.
+        shown = controller_->hasControls() && HttpInterface::isLatestPress(press_);
         if (shown) {
             work(*controller_);
         }
@@ -55,24 +57,24 @@ bool UiViewController::TaskLink::refreshDisplay(int32_t code) const {
 
 std::optional<UiViewController::Press> UiViewController::beginAuthentication(
     const char* statusText) {
-    controls_.makeFirstResponder(std::nullopt);
-    controls_.setHidden(Outlet::AuthMessageDisplay, false);
+    controls().makeFirstResponder(std::nullopt);
+    controls().setHidden(TextOutlet::AuthMessageDisplay, false);
     // Every press, even one refused here, makes the outcomes of earlier presses stale.
     Press press{HttpInterface::beginPress(),
-                controls_.objectValueOfSelectedItem(Outlet::AuthModeSelect),
+                controls().objectValueOfSelectedItem(ListOutlet::AuthModeSelect),
                 {},
                 {},
                 {}};
-    const auto server = printservice::serverAddressOf(controls_.stringValue(Outlet::ServerIP));
+    const auto server = printservice::serverAddressOf(controls().stringValue(TextOutlet::ServerIP));
     if (!server) {
-        controls_.makeFirstResponder(Outlet::ServerIP);
-        controls_.setStringValue(Outlet::AuthMessageDisplay, "请输入服务器地址");
+        controls().makeFirstResponder(TextOutlet::ServerIP);
+        controls().setStringValue(TextOutlet::AuthMessageDisplay, "请输入服务器地址");
         return std::nullopt;
     }
-    controls_.setStringValue(Outlet::AuthMessageDisplay, statusText);
+    controls().setStringValue(TextOutlet::AuthMessageDisplay, statusText);
     press.server = *server;
-    press.userName = controls_.stringValue(Outlet::UserName);
-    press.passWord = controls_.stringValue(Outlet::UserPassWord);
+    press.userName = controls().stringValue(TextOutlet::UserName);
+    press.passWord = controls().stringValue(TextOutlet::UserPassWord);
     return press;
 }
 
@@ -95,7 +97,7 @@ void UiViewController::verifyTask(const Press& press, const TaskLink& link) {
     }
     if (result == resultcode::kSuccess) {
         link.show([](UiViewController& controller) {
-            controller.controls_.setStringValue(Outlet::AuthMessageDisplay, "打印机刷新成功");
+            controller.controls().setStringValue(TextOutlet::AuthMessageDisplay, "打印机刷新成功");
         });
     }
 }
@@ -120,7 +122,7 @@ void UiViewController::confirmTask(const Press& press, const TaskLink& link) {
         values.domainUser = host::hostIdentity()->loginName();
     }
     const bool current = link.show([&values](UiViewController& controller) {
-        values.chosenPrinter = controller.controls_.stringValue(Outlet::SelectPrinter);
+        values.chosenPrinter = controller.controls().stringValue(ListOutlet::SelectPrinter);
         values.printers = HttpInterface::GetPrinterList();
     });
     if (!current) {
@@ -133,10 +135,10 @@ void UiViewController::confirmTask(const Press& press, const TaskLink& link) {
 void UiViewController::showSaveOutcome(bool saved) {
     if (!saved) {
         // The user must know the settings were not kept; the window stays to try again.
-        controls_.setStringValue(Outlet::AuthMessageDisplay, "保存登录设置失败");
+        controls().setStringValue(TextOutlet::AuthMessageDisplay, "保存登录设置失败");
         return;
     }
-    controls_.setStringValue(Outlet::AuthMessageDisplay, "登录成功");
+    controls().setStringValue(TextOutlet::AuthMessageDisplay, "登录成功");
     QTimer::singleShot(exitDelay_, Qt::PreciseTimer, &lifetime_, [this] { exitProcess_(0); });
 }
 

@@ -1,20 +1,40 @@
 #pragma once
 
+#include <compare>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
-// The nine controls of the login window, by the names the controller knows them by.
-enum class Outlet {
+// The nine controls of the login window, by the names the controller knows them by, in three kinds:
+// an operation of one kind cannot be called on a control of another.
+//
+// Text fields, captions and the status line.
+enum class TextOutlet {
     ServerIPLabel,
     ServerIP,
-    AuthModeSelect,
     UserName,
     UserPassWord,
     AuthMessageDisplay,
-    VerifyButton,
-    SelectPrinter,
     authLabel,
+};
+// Selection lists.
+enum class ListOutlet {
+    AuthModeSelect,
+    SelectPrinter,
+};
+enum class ButtonOutlet {
+    VerifyButton,
+};
+// Any of the nine, for what every control has: enabled, hidden, the keyboard focus.
+struct Outlet {
+    constexpr Outlet(TextOutlet text) : kind(text) {}
+    constexpr Outlet(ListOutlet list) : kind(list) {}
+    constexpr Outlet(ButtonOutlet button) : kind(button) {}
+    friend bool operator==(const Outlet&, const Outlet&) = default;
+    friend auto operator<=>(const Outlet&, const Outlet&) = default;
+
+    std::variant<TextOutlet, ListOutlet, ButtonOutlet> kind;
 };
 
 // Receives the changes of a selection list's chosen item.
@@ -24,27 +44,28 @@ public:
     virtual void comboBoxSelectionDidChange() = 0;
 };
 
-// Every operation the controller performs on the window's controls. The Qt window implements it;
-// tests use a recording fake. All calls happen on the main thread.
+// Every operation the controller performs on the window's controls. The view holds the Qt
+// implementation; tests use a recording fake. All calls happen on the main thread.
 class LoginControls {
 public:
     virtual ~LoginControls() = default;
 
-    // Text fields, captions and the status line; for a selection list, its chosen item's value.
-    virtual std::string stringValue(Outlet outlet) = 0;
-    virtual void setStringValue(Outlet outlet, const std::string& text) = 0;
+    virtual std::string stringValue(TextOutlet outlet) = 0;
+    virtual void setStringValue(TextOutlet outlet, const std::string& text) = 0;
+
     virtual void setEnabled(Outlet outlet, bool enabled) = 0;
     virtual void setHidden(Outlet outlet, bool hidden) = 0;
 
-    // Selection lists (AuthModeSelect, SelectPrinter).
-    virtual void selectItemAtIndex(Outlet outlet, int index) = 0;
-    virtual void setDelegate(Outlet outlet, ComboBoxDelegate* delegate) = 0;
-    virtual std::optional<std::string> objectValueOfSelectedItem(Outlet outlet) = 0;
-    virtual std::vector<std::string> objectValues(Outlet outlet) = 0;
-    virtual void selectItemWithObjectValue(Outlet outlet, const std::string& value) = 0;
-    virtual void addItemWithObjectValue(Outlet outlet, const std::string& value) = 0;
+    // The text the list shows, which is its chosen item's value ("" when none is chosen).
+    virtual std::string stringValue(ListOutlet outlet) = 0;
+    virtual void selectItemAtIndex(ListOutlet outlet, int index) = 0;
+    virtual void setDelegate(ListOutlet outlet, ComboBoxDelegate* delegate) = 0;
+    virtual std::optional<std::string> objectValueOfSelectedItem(ListOutlet outlet) = 0;
+    virtual std::vector<std::string> objectValues(ListOutlet outlet) = 0;
+    virtual void selectItemWithObjectValue(ListOutlet outlet, const std::string& value) = 0;
+    virtual void addItemWithObjectValue(ListOutlet outlet, const std::string& value) = 0;
     // Replaces all items at once, in order: one change of the list however many items it holds.
-    virtual void setItemsWithObjectValues(Outlet outlet, std::vector<std::string> values) = 0;
+    virtual void setItemsWithObjectValues(ListOutlet outlet, std::vector<std::string> values) = 0;
 
     // Keyboard focus: a control takes it; nothing means the window itself takes it, which ends any
     // editing in progress.

@@ -1,9 +1,7 @@
 #include "login/LoginView.h"
 
-#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QShowEvent>
@@ -14,10 +12,6 @@
 #include "ui_LoginView.h"
 
 namespace {
-
-QString toQt(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 // The longest message the status line shows, which sets the line's reserved height.
 constexpr const char* kLongestMessage = "保存登录设置失败";
@@ -58,11 +52,6 @@ void LoginView::connectInput() {
             actions_->VerifyCancel();
         }
     });
-    connect(ui_->AuthModeSelect, &QComboBox::currentIndexChanged, this, [this] {
-        if (modeDelegate_) {
-            modeDelegate_->comboBoxSelectionDidChange();
-        }
-    });
 }
 
 void LoginView::reserveStatusLine() {
@@ -100,153 +89,6 @@ void LoginView::keyPressEvent(QKeyEvent* event) {
             return;
         default:
             QWidget::keyPressEvent(event);
-    }
-}
-
-QWidget* LoginView::control(Outlet outlet) const {
-    switch (outlet) {
-        case Outlet::ServerIPLabel:
-            return ui_->ServerIPLabel;
-        case Outlet::ServerIP:
-            return ui_->ServerIP;
-        case Outlet::AuthModeSelect:
-            return ui_->AuthModeSelect;
-        case Outlet::UserName:
-            return ui_->UserName;
-        case Outlet::UserPassWord:
-            return ui_->UserPassWord;
-        case Outlet::AuthMessageDisplay:
-            return ui_->AuthMessageDisplay;
-        case Outlet::VerifyButton:
-            return ui_->VerifyButton;
-        case Outlet::SelectPrinter:
-            return ui_->SelectPrinter;
-        case Outlet::authLabel:
-            return ui_->authLabel;
-    }
-    return nullptr;
-}
-
-QComboBox* LoginView::comboBox(Outlet outlet) const {
-    return qobject_cast<QComboBox*>(control(outlet));
-}
-
-std::string LoginView::stringValue(Outlet outlet) {
-    QWidget* widget = control(outlet);
-    if (auto* field = qobject_cast<QLineEdit*>(widget)) {
-        return field->text().toStdString();
-    }
-    if (auto* label = qobject_cast<QLabel*>(widget)) {
-        return label->text().toStdString();
-    }
-    if (outlet == Outlet::SelectPrinter) {
-        return ui_->SelectPrinter->chosenName().value_or(QString()).toStdString();
-    }
-    if (auto* combo = qobject_cast<QComboBox*>(widget)) {
-        return combo->currentText().toStdString();
-    }
-    return {};
-}
-
-void LoginView::setStringValue(Outlet outlet, const std::string& text) {
-    QWidget* widget = control(outlet);
-    if (auto* field = qobject_cast<QLineEdit*>(widget)) {
-        field->setText(toQt(text));
-    } else if (auto* label = qobject_cast<QLabel*>(widget)) {
-        label->setText(toQt(text));
-        // Screen readers announce the status line through its description.
-        if (outlet == Outlet::AuthMessageDisplay) {
-            label->setAccessibleDescription(toQt(text));
-        }
-    }
-}
-
-void LoginView::setEnabled(Outlet outlet, bool enabled) {
-    control(outlet)->setEnabled(enabled);
-}
-
-void LoginView::setHidden(Outlet outlet, bool hidden) {
-    control(outlet)->setHidden(hidden);
-}
-
-void LoginView::selectItemAtIndex(Outlet outlet, int index) {
-    comboBox(outlet)->setCurrentIndex(index);
-}
-
-void LoginView::setDelegate(Outlet outlet, ComboBoxDelegate* delegate) {
-    if (outlet == Outlet::AuthModeSelect) {
-        modeDelegate_ = delegate;
-    }
-}
-
-std::optional<std::string> LoginView::objectValueOfSelectedItem(Outlet outlet) {
-    if (outlet == Outlet::SelectPrinter) {
-        const auto chosen = ui_->SelectPrinter->chosenName();
-        return chosen ? std::optional(chosen->toStdString()) : std::nullopt;
-    }
-    const QComboBox* combo = comboBox(outlet);
-    if (combo->currentIndex() < 0) {
-        return std::nullopt;
-    }
-    return combo->currentText().toStdString();
-}
-
-std::vector<std::string> LoginView::objectValues(Outlet outlet) {
-    std::vector<std::string> values;
-    if (outlet == Outlet::SelectPrinter) {
-        for (const QString& name : ui_->SelectPrinter->names()) {
-            values.push_back(name.toStdString());
-        }
-        return values;
-    }
-    const QComboBox* combo = comboBox(outlet);
-    for (int i = 0; i < combo->count(); ++i) {
-        values.push_back(combo->itemText(i).toStdString());
-    }
-    return values;
-}
-
-void LoginView::selectItemWithObjectValue(Outlet outlet, const std::string& value) {
-    if (outlet == Outlet::SelectPrinter) {
-        ui_->SelectPrinter->chooseName(toQt(value));
-        return;
-    }
-    QComboBox* combo = comboBox(outlet);
-    combo->setCurrentIndex(combo->findText(toQt(value), Qt::MatchExactly | Qt::MatchCaseSensitive));
-}
-
-void LoginView::addItemWithObjectValue(Outlet outlet, const std::string& value) {
-    if (outlet == Outlet::SelectPrinter) {
-        ui_->SelectPrinter->appendName(toQt(value));
-    } else {
-        comboBox(outlet)->addItem(toQt(value));
-    }
-}
-
-void LoginView::setItemsWithObjectValues(Outlet outlet, std::vector<std::string> values) {
-    if (outlet == Outlet::SelectPrinter) {
-        std::vector<QString> names;
-        names.reserve(values.size());
-        for (const std::string& value : values) {
-            names.push_back(toQt(value));
-        }
-        ui_->SelectPrinter->setNames(std::move(names));
-        return;
-    }
-    QStringList items;
-    for (const std::string& value : values) {
-        items.push_back(toQt(value));
-    }
-    QComboBox* combo = comboBox(outlet);
-    combo->clear();
-    combo->addItems(items);
-}
-
-void LoginView::makeFirstResponder(std::optional<Outlet> outlet) {
-    if (outlet) {
-        control(*outlet)->setFocus(Qt::OtherFocusReason);
-    } else {
-        setFocus(Qt::OtherFocusReason);
     }
 }
 

@@ -4,18 +4,16 @@
 #include <memory>
 
 #include "login/LoginControls.h"
+#include "login/LoginViewControls.h"
 
 namespace Ui {
 class LoginView;
 }
-class QComboBox;
-class QLineEdit;
-class QLabel;
 
 // The login window's view, laid out by LoginView.ui: the nine controls, their captions and the
-// three buttons. It carries out the controller's control operations and passes the user's presses,
+// three buttons. It holds the controls' contract for the controller and passes the user's presses,
 // keys and background clicks on to the controller.
-class LoginView : public QWidget, public LoginControls {
+class LoginView : public QWidget {
     Q_OBJECT
 
 public:
@@ -24,18 +22,9 @@ public:
 
     void setActionTarget(LoginActions* target) { actions_ = target; }
 
-    std::string stringValue(Outlet outlet) override;
-    void setStringValue(Outlet outlet, const std::string& text) override;
-    void setEnabled(Outlet outlet, bool enabled) override;
-    void setHidden(Outlet outlet, bool hidden) override;
-    void selectItemAtIndex(Outlet outlet, int index) override;
-    void setDelegate(Outlet outlet, ComboBoxDelegate* delegate) override;
-    std::optional<std::string> objectValueOfSelectedItem(Outlet outlet) override;
-    std::vector<std::string> objectValues(Outlet outlet) override;
-    void selectItemWithObjectValue(Outlet outlet, const std::string& value) override;
-    void addItemWithObjectValue(Outlet outlet, const std::string& value) override;
-    void setItemsWithObjectValues(Outlet outlet, std::vector<std::string> values) override;
-    void makeFirstResponder(std::optional<Outlet> outlet) override;
+    // The contract through which the controller works on the nine controls; it lives as long as
+    // the view.
+    LoginControls& controls() { return controls_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -43,13 +32,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    QWidget* control(Outlet outlet) const;
-    QComboBox* comboBox(Outlet outlet) const;
     void connectInput();
     void reserveStatusLine();
 
     std::unique_ptr<Ui::LoginView> ui_;
+    LoginViewControls controls_{*this, *ui_};
     LoginActions* actions_ = nullptr;
-    ComboBoxDelegate* modeDelegate_ = nullptr;
     bool shownBefore_ = false;
 };

@@ -59,36 +59,36 @@ void UiViewController::GetLocalData() {
     if (const auto mode = serverModeValue(settings)) {
         login::serverIPMode.set(*mode);
         if (*mode == "2") {
-            controls_.setEnabled(Outlet::ServerIP, false);
+            controls().setEnabled(TextOutlet::ServerIP, false);
         } else if (*mode == "3") {
-            controls_.setHidden(Outlet::ServerIP, true);
-            controls_.setHidden(Outlet::ServerIPLabel, true);
+            controls().setHidden(TextOutlet::ServerIP, true);
+            controls().setHidden(TextOutlet::ServerIPLabel, true);
         }
     }
     if (const auto server = textValue(settings, settingskeys::kServerIp)) {
-        controls_.setStringValue(Outlet::ServerIP, *server);
-        Log("server = %@", {controls_.stringValue(Outlet::ServerIP)});
+        controls().setStringValue(TextOutlet::ServerIP, *server);
+        Log("server = %@", {controls().stringValue(TextOutlet::ServerIP)});
     }
     if (const auto userName = textValue(settings, settingskeys::kUserName)) {
-        controls_.setStringValue(Outlet::UserName, *userName);
+        controls().setStringValue(TextOutlet::UserName, *userName);
     }
     if (const auto enciphered = textValue(settings, settingskeys::kPassWord)) {
         Log("enpass = %@", {maskedOrNull(enciphered)});
         const auto password = AES256::aes256_decrypt(*enciphered, kPasswordKey);
         Log("pass = %@", {maskedOrNull(password)});
         if (password) {
-            controls_.setStringValue(Outlet::UserPassWord, *password);
+            controls().setStringValue(TextOutlet::UserPassWord, *password);
         }
     }
     if (const auto mode = textValue(settings, settingskeys::kAuthMode)) {
-        const auto modes = controls_.objectValues(Outlet::AuthModeSelect);
+        const auto modes = controls().objectValues(ListOutlet::AuthModeSelect);
         if (std::find(modes.begin(), modes.end(), *mode) != modes.end()) {
-            controls_.selectItemWithObjectValue(Outlet::AuthModeSelect, *mode);
+            controls().selectItemWithObjectValue(ListOutlet::AuthModeSelect, *mode);
         }
     }
     if (const auto printer = textValue(settings, settingskeys::kSelectPrinterName);
         printer && *printer != kCardSwipeEntry) {
-        controls_.addItemWithObjectValue(Outlet::SelectPrinter, *printer);
-        controls_.selectItemWithObjectValue(Outlet::SelectPrinter, *printer);
+        controls().addItemWithObjectValue(ListOutlet::SelectPrinter, *printer);
+        controls().selectItemWithObjectValue(ListOutlet::SelectPrinter, *printer);
     }
 }

@@ -7,68 +7,77 @@
 #include "login/LoginView.h"
 #include "printservice/HttpInterface.h"
 
-std::unique_ptr<UiViewController> UiViewController::createWithView() {
-    return std::unique_ptr<UiViewController>(new UiViewController(std::make_unique<LoginView>()));
-}
-
-UiViewController::UiViewController(std::unique_ptr<LoginView> view)
-    : ownedView_(std::move(view)), controls_(*ownedView_), exitProcess_(endProcess) {
-    ownedView_->setActionTarget(this);
+UiViewController::UiViewController(LoginView& view) : view_(&view), exitProcess_(endProcess) {
+    view.setActionTarget(this);
 }
 
 UiViewController::UiViewController(LoginControls& controls)
-    : controls_(controls), exitProcess_(endProcess) {}
+    : givenControls_(&controls), exitProcess_(endProcess) {}
 
-UiViewController::~UiViewController() = default;
+UiViewController::~UiViewController() {
+    // A view that outlives its controller must not call it any more.
+    if (view_) {
+        view_->setActionTarget(nullptr);
+        view_->controls().setDelegate(ListOutlet::AuthModeSelect, nullptr);
+    }
+}
 
-QWidget* UiViewController::view() const {
-    return ownedView_.get();
+LoginView* UiViewController::view() const {
+    return view_;
+}
+
+LoginControls& UiViewController::controls() const {
+    return view_ ? view_->controls() : *givenControls_;
+}
+
+bool UiViewController::hasControls() const {
+    return view_ || givenControls_;
 }
 
 void UiViewController::test() {
-    controls_.selectItemAtIndex(Outlet::AuthModeSelect, 0);
-    controls_.selectItemAtIndex(Outlet::SelectPrinter, 0);
-    controls_.setDelegate(Outlet::AuthModeSelect, this);
+    controls().selectItemAtIndex(ListOutlet::AuthModeSelect, 0);
+    controls().selectItemAtIndex(ListOutlet::SelectPrinter, 0);
+    controls().setDelegate(ListOutlet::AuthModeSelect, this);
     GetLocalData();
-    login::user_name.set(controls_.stringValue(Outlet::UserName));
-    login::pass_word.set(controls_.stringValue(Outlet::UserPassWord));
+    login::user_name.set(controls().stringValue(TextOutlet::UserName));
+    login::pass_word.set(controls().stringValue(TextOutlet::UserPassWord));
 }
 
 void UiViewController::mouseUp() {
-    controls_.makeFirstResponder(std::nullopt);
+    controls().makeFirstResponder(std::nullopt);
 }
 
 void UiViewController::comboBoxSelectionDidChange() {
     Log("change");
     const std::optional<std::string> mode =
-        controls_.objectValueOfSelectedItem(Outlet::AuthModeSelect);
+        controls().objectValueOfSelectedItem(ListOutlet::AuthModeSelect);
     Log("%@", {mode});
 
     const auto disableFields = [this] {
-        controls_.setEnabled(Outlet::UserName, false);
-        controls_.setEnabled(Outlet::UserPassWord, false);
+        controls().setEnabled(TextOutlet::UserName, false);
+        controls().setEnabled(TextOutlet::UserPassWord, false);
     };
     if (mode == authmode::kUserPassword) {
-        controls_.setStringValue(Outlet::authLabel, "用户名：");
-        controls_.setEnabled(Outlet::UserName, true);
-        controls_.setEnabled(Outlet::UserPassWord, true);
-        controls_.setStringValue(Outlet::UserName, login::user_name.get().value_or(""));
-        controls_.setStringValue(Outlet::UserPassWord, login::pass_word.get().value_or(""));
+        controls().setStringValue(TextOutlet::authLabel, "用户名：");
+        controls().setEnabled(TextOutlet::UserName, true);
+        controls().setEnabled(TextOutlet::UserPassWord, true);
+        controls().setStringValue(TextOutlet::UserName, login::user_name.get().value_or(""));
+        controls().setStringValue(TextOutlet::UserPassWord, login::pass_word.get().value_or(""));
     } else if (mode == authmode::kDomain) {
-        controls_.setStringValue(Outlet::authLabel, "域名：");
+        controls().setStringValue(TextOutlet::authLabel, "域名：");
         const auto domainUser = HttpInterface::GetDomainAndUserName();
-        controls_.setStringValue(Outlet::UserName,
-                                 domainUser ? domainUser->DomainName : "域名不存在");
+        controls().setStringValue(TextOutlet::UserName,
+                                  domainUser ? domainUser->DomainName : "域名不存在");
         disableFields();
     } else if (mode == authmode::kMac) {
-        controls_.setStringValue(Outlet::authLabel, "Mac地址：");
-        controls_.setStringValue(Outlet::UserName,
-                                 HttpInterface::GetMacAddress().value_or("获取mac地址失败"));
+        controls().setStringValue(TextOutlet::authLabel, "Mac地址：");
+        controls().setStringValue(TextOutlet::UserName,
+                                  HttpInterface::GetMacAddress().value_or("获取mac地址失败"));
         disableFields();
     } else if (mode == authmode::kIp) {
-        controls_.setStringValue(Outlet::authLabel, "IP地址：");
-        controls_.setStringValue(Outlet::UserName,
-                                 HttpInterface::getIpAddresses().value_or("无网络连接"));
+        controls().setStringValue(TextOutlet::authLabel, "IP地址：");
+        controls().setStringValue(TextOutlet::UserName,
+                                  HttpInterface::getIpAddresses().value_or("无网络连接"));
         disableFields();
     } else {
         Log("disable");

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,7 +12,6 @@
 #include "login/LoginControls.h"
 #include "login/SettingsDictionary.h"
 
-class QWidget;
 class LoginView;
 
 // The login window's controller: fills the window from the saved settings at start, adapts the
@@ -36,13 +34,15 @@ public:
     // How long the window stays after a saved login before the process ends.
     static constexpr std::chrono::milliseconds kExitDelay{3000};
 
-    // The controller of the real window, with its view created from LoginView.ui.
-    static std::unique_ptr<UiViewController> createWithView();
-    // A controller over given controls (tests use a fake); it has no view of its own.
+    // The controller of the real window's view. The view belongs to its Qt parent and may go
+    // first: from then on the controller shows nothing more.
+    explicit UiViewController(LoginView& view);
+    // A controller over given controls, which outlive it (tests use a fake); it has no view.
     explicit UiViewController(LoginControls& controls);
     ~UiViewController() override;
 
-    QWidget* view() const;
+    // The view, or nothing once it has been destroyed or when the controller has none.
+    LoginView* view() const;
 
     void test();
     void GetLocalData();
@@ -52,7 +52,8 @@ public:
     // Sends the press's authentication to the press's server: a result code (login/ResultCodes.h).
     static int32_t ClienAuth(const Press& press);
     // Shows a result code: its message, the focus, and after a success the printers of the server.
-    // Called on a task thread (or the main thread), it returns once the window shows it.
+    // Called on a task thread (or the main thread), it returns once the window shows it (at once
+    // when the view is gone).
     void RefreshDisplay(int32_t code);
 
     void VerifyAuth() override;
@@ -72,7 +73,7 @@ public:
 
 private:
     // What a task holds of its controller: work handed to the main thread through it runs only
-    // while the controller lives and the task's press is the latest one.
+    // while the controller and its controls live and the task's press is the latest one.
     class TaskLink {
     public:
         TaskLink(UiViewController* controller, uint64_t press)
@@ -88,7 +89,9 @@ private:
         uint64_t press_;
     };
 
-    explicit UiViewController(std::unique_ptr<LoginView> view);
+    // The controls: the view's while it lives, or those given. Use them only while hasControls().
+    LoginControls& controls() const;
+    bool hasControls() const;
 
     // The part of Verify and Confirm on the main thread: nothing when the server address is not a
     // host[:port].
@@ -103,8 +106,9 @@ private:
     void showResult(int32_t code, std::optional<std::vector<std::string>> printers);
     void showSaveOutcome(bool saved);
 
-    std::unique_ptr<LoginView> ownedView_;
-    LoginControls& controls_;
+    // The view, which its Qt parent owns; or, for a controller without a view, the given controls.
+    QPointer<LoginView> view_;
+    LoginControls* givenControls_ = nullptr;
     std::function<void(int)> exitProcess_;
     std::chrono::milliseconds exitDelay_ = kExitDelay;
     int activeTasks_ = 0;

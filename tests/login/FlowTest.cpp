@@ -1,6 +1,7 @@
 #include <QtTest/QTest>
 #include <future>
 
+#include "HeldReplies.h"
 #include "LoginTestFixture.h"
 #include "common/PropertyList.h"
 #include "login/UiViewController.h"
@@ -22,32 +23,6 @@ const std::string kRefused = R"({"code":"02","err":"denied"})";
 std::string acceptedWith(const nlohmann::json& printers) {
     return nlohmann::json{{"code", "01"}, {"directDeviceList", printers}}.dump();
 }
-
-// Replies that a server holds back until the test lets them go, as a slow server would.
-class HeldReplies {
-public:
-    ~HeldReplies() { letGo(); }
-    // Makes the server hold every request, then answer with 200 and the body.
-    void holdOn(TestServer& server, std::string body) {
-        server.handle([released = released_, body = std::move(body)](const httplib::Request&,
-                                                                     httplib::Response& response) {
-            released.wait();
-            response.status = 200;
-            response.set_content(body, "application/json");
-        });
-    }
-    void letGo() {
-        if (!open_) {
-            open_ = true;
-            gate_.set_value();
-        }
-    }
-
-private:
-    std::promise<void> gate_;
-    std::shared_future<void> released_ = gate_.get_future().share();
-    bool open_ = false;
-};
 
 // A workstation whose domain probe, once armed, waits until the test lets it go: it holds a task
 // after the task has recorded its server and before it sends its request.
@@ -74,7 +49,7 @@ protected:
         identity->mac = "00:0A:FF:10:3C:07";
         controller.setExitHandlerForTesting([this](int status) {
             exits.push_back(status);
-            messageAtExit = controls[Outlet::AuthMessageDisplay].text;
+            messageAtExit = controls[TextOutlet::AuthMessageDisplay].text;
         });
         controller.setExitDelayForTesting(kTestExitDelay);
         controller.test();
@@ -84,12 +59,12 @@ protected:
     ~LoginFlow() override { finish(); }
 
     void type(const std::string& address, const std::string& user, const std::string& password) {
-        controls[Outlet::ServerIP].text = address;
-        controls[Outlet::UserName].text = user;
-        controls[Outlet::UserPassWord].text = password;
+        controls[TextOutlet::ServerIP].text = address;
+        controls[TextOutlet::UserName].text = user;
+        controls[TextOutlet::UserPassWord].text = password;
     }
     void chooseMode(const std::string& mode) {
-        controls.selectItemWithObjectValue(Outlet::AuthModeSelect, mode);
+        controls.selectItemWithObjectValue(ListOutlet::AuthModeSelect, mode);
         controls.clearCalls();
     }
     void finish() {
@@ -101,7 +76,7 @@ protected:
     }
     void waitForMessage(const std::string& message) {
         EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return controls[Outlet::AuthMessageDisplay].text == message; }, 5000));
+            [&] { return controls[TextOutlet::AuthMessageDisplay].text == message; }, 5000));
     }
     std::optional<nlohmann::json> savedSettings() const {
         const auto root = plistfile::readDictionary(settingsPath());
@@ -153,7 +128,7 @@ TEST_F(LoginFlow, VerifyShowsEachOutcomeWithItsMessageFocusAndPrinters) {
          "",
          kAccepted,
          {"正在刷新打印机...", "请输入用户名"},
-         Outlet::UserName,
+         TextOutlet::UserName,
          {"刷卡输出"},
          false},
         {"no password",
@@ -162,7 +137,7 @@ TEST_F(LoginFlow, VerifyShowsEachOutcomeWithItsMessageFocusAndPrinters) {
          "",
          kAccepted,
          {"正在刷新打印机...", "请输入密码"},
-         Outlet::UserPassWord,
+         TextOutlet::UserPassWord,
          {"刷卡输出"},
          false},
         {"wrong password",
@@ -171,7 +146,7 @@ TEST_F(LoginFlow, VerifyShowsEachOutcomeWithItsMessageFocusAndPrinters) {
          "x",
          kRefused,
          {"正在刷新打印机...", "用户名或密码错误"},
-         Outlet::UserName,
+         TextOutlet::UserName,
          {"刷卡输出"},
          true},
         {"mac refused",
@@ -222,11 +197,11 @@ TEST_F(LoginFlow, VerifyShowsEachOutcomeWithItsMessageFocusAndPrinters) {
         finish();
         EXPECT_EQ(messages(), c.messages);
         EXPECT_EQ(controls.firstResponder(), c.focus);
-        EXPECT_EQ(controls[Outlet::SelectPrinter].items, c.printers);
+        EXPECT_EQ(controls[ListOutlet::SelectPrinter].items, c.printers);
         EXPECT_EQ(server.received().size(), before + (c.requestSent ? 1 : 0));
-        EXPECT_FALSE(controls[Outlet::AuthMessageDisplay].hidden);
+        EXPECT_FALSE(controls[TextOutlet::AuthMessageDisplay].hidden);
         controls.clearCalls();
-        controls[Outlet::SelectPrinter].items = {"刷卡输出"};
+        controls[ListOutlet::SelectPrinter].items = {"刷卡输出"};
     }
     EXPECT_TRUE(exits.empty());
 }
@@ -258,8 +233,8 @@ TEST_F(LoginFlow, TheRefillListsCardSwipeFirstThenEachNamedPrinterOnceInTheServe
         server.reply(200, nlohmann::json{{"code", "01"}, {"directDeviceList", c.printers}}.dump());
         controller.VerifyAuth();
         finish();
-        EXPECT_EQ(controls[Outlet::SelectPrinter].items, c.expected);
-        EXPECT_EQ(controls[Outlet::SelectPrinter].selected, 0);
+        EXPECT_EQ(controls[ListOutlet::SelectPrinter].items, c.expected);
+        EXPECT_EQ(controls[ListOutlet::SelectPrinter].selected, 0);
     }
 }
 
@@ -278,7 +253,7 @@ TEST_F(LoginFlow, ManyPrintersReachTheListInOneChangeInOrderAndOnce) {
     server.reply(200, nlohmann::json{{"code", "01"}, {"directDeviceList", printers}}.dump());
     controller.VerifyAuth();
     finish();
-    EXPECT_EQ(controls[Outlet::SelectPrinter].items, expected);
+    EXPECT_EQ(controls[ListOutlet::SelectPrinter].items, expected);
     Lines listCalls;
     for (const std::string& call : controls.calls()) {
         if (call.rfind("SelectPrinter.", 0) == 0) {
@@ -293,7 +268,7 @@ TEST_F(LoginFlow, TheRequestCarriesWhatWasTypedAtThePress) {
     server.reply(200, kAccepted);
     controller.VerifyAuth();
     // Typing after the press changes nothing of the request under way.
-    controls[Outlet::UserName].text = "later";
+    controls[TextOutlet::UserName].text = "later";
     finish();
     const auto received = server.received();
     ASSERT_EQ(received.size(), 1u);
@@ -309,13 +284,13 @@ TEST_F(LoginFlow, AMissingServerAddressStopsBeforeAnyRequest) {
     controller.VerifyAuth();
     controller.ConfirmButton();
     EXPECT_EQ(messages(), (Lines{"请输入服务器地址", "请输入服务器地址"}));
-    EXPECT_EQ(controls.firstResponder(), Outlet::ServerIP);
+    EXPECT_EQ(controls.firstResponder(), TextOutlet::ServerIP);
     EXPECT_EQ(controller.activeTasksForTesting(), 0);
     EXPECT_TRUE(log.lines().empty());
 }
 
 TEST_F(LoginFlow, VerifyWithoutAModeSucceedsWithoutARequest) {
-    controls[Outlet::AuthModeSelect].selected = -1;
+    controls[ListOutlet::AuthModeSelect].selected = -1;
     type(server.address(), "", "");
     controller.VerifyAuth();
     finish();
@@ -343,7 +318,7 @@ TEST_F(LoginFlow, ConfirmAcceptedSavesShowsSuccessAndThenEnds) {
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->at("AuthMode"), "Mac地址");
     // The printer list is not refilled by a confirmation.
-    EXPECT_EQ(controls[Outlet::SelectPrinter].items, Lines{"刷卡输出"});
+    EXPECT_EQ(controls[ListOutlet::SelectPrinter].items, Lines{"刷卡输出"});
     EXPECT_TRUE(QTest::qWaitFor([this] { return !exits.empty(); }, 5000));
     EXPECT_EQ(exits, std::vector<int>{0});
     EXPECT_EQ(messageAtExit, "登录成功");
@@ -391,7 +366,7 @@ TEST_F(LoginFlow, OnlyTheLatestPressIsShownAndEachRequestGoesToItsOwnServer) {
 
     EXPECT_EQ(messages(),
               (Lines{"正在刷新打印机...", "正在刷新打印机...", "验证成功", "打印机刷新成功"}));
-    EXPECT_EQ(controls[Outlet::SelectPrinter].items, (Lines{"刷卡输出", "B楼"}));
+    EXPECT_EQ(controls[ListOutlet::SelectPrinter].items, (Lines{"刷卡输出", "B楼"}));
     ASSERT_TRUE(HttpInterface::GetPrinterList());
     EXPECT_EQ(*HttpInterface::GetPrinterList(), printersB);
     ASSERT_EQ(lateA.received().size(), 1u);
@@ -429,14 +404,14 @@ TEST_F(LoginFlow, ARequestGoesToItsOwnPressesServerWhateverALaterPressRecords) {
 TEST_F(LoginFlow, ConfirmSavesWhatItsServerAcceptedWithThePrinterChosenMeanwhile) {
     HeldReplies held;
     held.holdOn(server, kAccepted);
-    controls[Outlet::SelectPrinter].items = {"刷卡输出", "一楼彩色", "二楼黑白"};
+    controls[ListOutlet::SelectPrinter].items = {"刷卡输出", "一楼彩色", "二楼黑白"};
     type(" HTTP://" + server.address() + "/ ", "demo", "demo");
     controller.ConfirmButton();
     waitForRequests(server, 1);
     // The user changes everything while the server takes its time.
     chooseMode("Mac地址");
     type("192.0.2.99", "changed", "other");
-    controls.selectItemWithObjectValue(Outlet::SelectPrinter, "二楼黑白");
+    controls.selectItemWithObjectValue(ListOutlet::SelectPrinter, "二楼黑白");
     held.letGo();
     finish();
 
@@ -469,7 +444,7 @@ TEST_F(LoginFlow, AConfirmAcceptedAfterANewerPressSavesNothingAndTheWindowStays)
     finish();
     passTimersOf(kTestExitDelay);
 
-    EXPECT_EQ(controls[Outlet::AuthMessageDisplay].text, "打印机刷新成功");
+    EXPECT_EQ(controls[TextOutlet::AuthMessageDisplay].text, "打印机刷新成功");
     EXPECT_EQ(*HttpInterface::GetPrinterList(), printersB);
     EXPECT_FALSE(std::filesystem::exists(settingsPath()));
     EXPECT_TRUE(exits.empty());
@@ -512,13 +487,13 @@ TEST_F(LoginFlow, AnAddressIsSentAndSavedAsHostAndPortOrNotSentAtAll) {
         std::filesystem::remove(settingsPath());
         controls.clearCalls();
         const size_t before = server.received().size();
-        controls[Outlet::ServerIP].text = c.typed;
+        controls[TextOutlet::ServerIP].text = c.typed;
         controller.ConfirmButton();
         finish();
         const auto received = server.received();
         if (c.sent.empty()) {
             EXPECT_EQ(messages(), Lines{"请输入服务器地址"});
-            EXPECT_EQ(controls.firstResponder(), Outlet::ServerIP);
+            EXPECT_EQ(controls.firstResponder(), TextOutlet::ServerIP);
             EXPECT_EQ(received.size(), before);
             EXPECT_FALSE(std::filesystem::exists(settingsPath()));
             continue;

@@ -15,7 +15,7 @@ const Lines kNoFile = {"GetLocaldata", "read data = (null)", "read file fail"};
 struct LoadCase {
     const char* name;
     nlohmann::json settings;  // the value of "vantorix"
-    Lines calls;              // control operations, in order
+    Lines calls;              // changes of the controls, in order
     Lines lines;              // log lines after "%@" with the settings
     std::string serverIPMode = "1";
 };
@@ -34,7 +34,7 @@ TEST_F(LoadSettings, AppliesEachKeyOnItsOwnAndLogsIt) {
     const LoadCase cases[] = {
         {"server address",
          {{"ServerIp", "192.0.2.10:8080"}},
-         {"ServerIP.setStringValue(192.0.2.10:8080)", "ServerIP.stringValue"},
+         {"ServerIP.setStringValue(192.0.2.10:8080)"},
          {"server = 192.0.2.10:8080"}},
         {"editable server", {{"ServerIP_Mode", "1"}}, {}, {}, "1"},
         {"read-only server", {{"ServerIP_Mode", "2"}}, {"ServerIP.setEnabled(NO)"}, {}, "2"},
@@ -70,11 +70,8 @@ TEST_F(LoadSettings, AppliesEachKeyOnItsOwnAndLogsIt) {
          {},
          {"enpass = ******", "pass = (null)"}},
         {"damaged password", {{"PassWord", "zz"}}, {}, {"enpass = ******", "pass = (null)"}},
-        {"mode",
-         {{"AuthMode", "域名"}},
-         {"AuthModeSelect.objectValues", "AuthModeSelect.selectItemWithObjectValue(域名)"},
-         {}},
-        {"unknown mode", {{"AuthMode", "指纹"}}, {"AuthModeSelect.objectValues"}, {}},
+        {"mode", {{"AuthMode", "域名"}}, {"AuthModeSelect.selectItemWithObjectValue(域名)"}, {}},
+        {"unknown mode", {{"AuthMode", "指纹"}}, {}, {}},
         {"printer",
          {{"select_printer_name", "财务部打印机"}},
          {"SelectPrinter.addItemWithObjectValue(财务部打印机)",
@@ -110,13 +107,12 @@ TEST_F(LoadSettings, AFullFileFillsEveryControlInOrder) {
     load();
     EXPECT_EQ(controls.calls(),
               (Lines{"ServerIP.setEnabled(NO)", "ServerIP.setStringValue(192.0.2.10:8080)",
-                     "ServerIP.stringValue", "UserName.setStringValue(张三)",
-                     "UserPassWord.setStringValue(打印123)", "AuthModeSelect.objectValues",
+                     "UserName.setStringValue(张三)", "UserPassWord.setStringValue(打印123)",
                      "AuthModeSelect.selectItemWithObjectValue(域名)",
                      "SelectPrinter.addItemWithObjectValue(财务部打印机)",
                      "SelectPrinter.selectItemWithObjectValue(财务部打印机)"}));
-    EXPECT_EQ(controls[Outlet::SelectPrinter].items, (Lines{"刷卡输出", "财务部打印机"}));
-    EXPECT_EQ(controls[Outlet::SelectPrinter].selected, 1);
+    EXPECT_EQ(controls[ListOutlet::SelectPrinter].items, (Lines{"刷卡输出", "财务部打印机"}));
+    EXPECT_EQ(controls[ListOutlet::SelectPrinter].selected, 1);
     for (const auto& line : log.lines()) {
         EXPECT_EQ(line.find(kStoredPassword), std::string::npos) << line;
         EXPECT_EQ(line.find("打印123"), std::string::npos) << line;

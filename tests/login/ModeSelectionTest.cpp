@@ -8,15 +8,15 @@ using Lines = std::vector<std::string>;
 class ModeSelection : public LoginTest {
 protected:
     ModeSelection() : controller(controls) {
-        controls.setDelegate(Outlet::AuthModeSelect, &controller);
+        controls.setDelegate(ListOutlet::AuthModeSelect, &controller);
         login::user_name.set("saved-user");
         login::pass_word.set("saved-pass");
-        controls[Outlet::UserName].text = "typed-user";
-        controls[Outlet::UserPassWord].text = "typed-pass";
+        controls[TextOutlet::UserName].text = "typed-user";
+        controls[TextOutlet::UserPassWord].text = "typed-pass";
     }
 
     void choose(const std::string& mode) {
-        controls.selectItemWithObjectValue(Outlet::AuthModeSelect, mode);
+        controls.selectItemWithObjectValue(ListOutlet::AuthModeSelect, mode);
     }
 
     UiViewController controller;
@@ -43,13 +43,13 @@ TEST_F(ModeSelection, EachModeSetsItsCaptionIdentityAndFields) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
         log.clear();
-        controls[Outlet::UserPassWord].text = "typed-pass";
+        controls[TextOutlet::UserPassWord].text = "typed-pass";
         choose(c.mode);
-        EXPECT_EQ(controls[Outlet::authLabel].text, c.caption);
-        EXPECT_EQ(controls[Outlet::UserName].text, c.user);
-        EXPECT_EQ(controls[Outlet::UserPassWord].text, c.password);
-        EXPECT_EQ(controls[Outlet::UserName].enabled, c.editable);
-        EXPECT_EQ(controls[Outlet::UserPassWord].enabled, c.editable);
+        EXPECT_EQ(controls[TextOutlet::authLabel].text, c.caption);
+        EXPECT_EQ(controls[TextOutlet::UserName].text, c.user);
+        EXPECT_EQ(controls[TextOutlet::UserPassWord].text, c.password);
+        EXPECT_EQ(controls[TextOutlet::UserName].enabled, c.editable);
+        EXPECT_EQ(controls[TextOutlet::UserPassWord].enabled, c.editable);
         EXPECT_EQ(log.lines(), (Lines{"change", c.mode}));
     }
 }
@@ -62,30 +62,30 @@ TEST_F(ModeSelection, AProbeThatFailsShowsItsTextInTheUserField) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
         choose(c.mode);
-        EXPECT_EQ(controls[Outlet::UserName].text, c.shown);
-        EXPECT_FALSE(controls[Outlet::UserName].enabled);
-        EXPECT_FALSE(controls[Outlet::UserPassWord].enabled);
-        EXPECT_EQ(controls[Outlet::UserPassWord].text, "typed-pass");
+        EXPECT_EQ(controls[TextOutlet::UserName].text, c.shown);
+        EXPECT_FALSE(controls[TextOutlet::UserName].enabled);
+        EXPECT_FALSE(controls[TextOutlet::UserPassWord].enabled);
+        EXPECT_EQ(controls[TextOutlet::UserPassWord].text, "typed-pass");
     }
 }
 
 TEST_F(ModeSelection, AnEmptyDomainIsShownAsItIs) {
     identity->domainUser = host::DomainUser{"alice", ""};
     choose("域名");
-    EXPECT_EQ(controls[Outlet::UserName].text, "");
+    EXPECT_EQ(controls[TextOutlet::UserName].text, "");
 }
 
 TEST_F(ModeSelection, NoChosenModeDisablesBothFieldsAndKeepsTheRest) {
     choose("not an item");
-    EXPECT_FALSE(controls[Outlet::UserName].enabled);
-    EXPECT_FALSE(controls[Outlet::UserPassWord].enabled);
+    EXPECT_FALSE(controls[TextOutlet::UserName].enabled);
+    EXPECT_FALSE(controls[TextOutlet::UserPassWord].enabled);
     EXPECT_EQ(log.lines(), (Lines{"change", "(null)", "disable"}));
-    EXPECT_EQ(controls[Outlet::authLabel].text, "用户名：");
-    EXPECT_EQ(controls[Outlet::UserName].text, "typed-user");
+    EXPECT_EQ(controls[TextOutlet::authLabel].text, "用户名：");
+    EXPECT_EQ(controls[TextOutlet::UserName].text, "typed-user");
 }
 
 TEST_F(ModeSelection, AMouseUpOnTheBackgroundEndsEditing) {
-    controls.makeFirstResponder(Outlet::UserName);
+    controls.makeFirstResponder(TextOutlet::UserName);
     controller.mouseUp();
     EXPECT_EQ(controls.firstResponder(), std::nullopt);
 }

@@ -11,8 +11,8 @@ TEST_F(LoginTest, AControllerGoneBeforeTheDelayedExitTakesTheExitWithIt) {
     controller->setExitHandlerForTesting([&exits](int status) { exits.push_back(status); });
     controller->setExitDelayForTesting(kTestExitDelay);
     // Without a mode, Confirm saves and schedules the exit without asking a server.
-    controls[Outlet::AuthModeSelect].selected = -1;
-    controls[Outlet::ServerIP].text = "192.0.2.10";
+    controls[ListOutlet::AuthModeSelect].selected = -1;
+    controls[TextOutlet::ServerIP].text = "192.0.2.10";
     controller->ConfirmButton();
     // Events are handled but no timer fires, so the exit is still pending when the controller goes.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -21,7 +21,7 @@ TEST_F(LoginTest, AControllerGoneBeforeTheDelayedExitTakesTheExitWithIt) {
         QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
         std::this_thread::yield();
     }
-    ASSERT_EQ(controls[Outlet::AuthMessageDisplay].text, "登录成功");
+    ASSERT_EQ(controls[TextOutlet::AuthMessageDisplay].text, "登录成功");
     controller.reset();
     // Past the exit's delay: a timer left behind would call into the destroyed controller here.
     passTimersOf(kTestExitDelay);

@@ -50,9 +50,10 @@ TEST(PrinterNames, ControlsAndDirectionChangesAreShownAsSymbols) {
 
 TEST(PrinterListWindow, ShowsNamesSafelyButReadsAndChoosesTheExactNames) {
     LoginView view;
+    LoginControls& controls = view.controls();
     const Lines names = {"刷卡输出", "财务部\n人事部", "Floor 2 \u202Egpj.exe", "<b>bold</b> &amp;",
                          kLongName};
-    view.setItemsWithObjectValues(Outlet::SelectPrinter, names);
+    controls.setItemsWithObjectValues(ListOutlet::SelectPrinter, names);
     QComboBox* box = printerBox(view);
     ASSERT_EQ(box->count(), 5);
     EXPECT_EQ(box->currentIndex(), 0);
@@ -62,28 +63,29 @@ TEST(PrinterListWindow, ShowsNamesSafelyButReadsAndChoosesTheExactNames) {
     EXPECT_TRUE(box->itemData(3, Qt::ToolTipRole).toString().contains("&lt;b&gt;bold"));
     EXPECT_TRUE(box->itemData(4, Qt::ToolTipRole).toString().contains(QString(400, 'A')));
 
-    EXPECT_EQ(view.objectValues(Outlet::SelectPrinter), names);
+    EXPECT_EQ(controls.objectValues(ListOutlet::SelectPrinter), names);
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
-        view.selectItemWithObjectValue(Outlet::SelectPrinter, name);
-        EXPECT_EQ(view.stringValue(Outlet::SelectPrinter), name);
-        EXPECT_EQ(view.objectValueOfSelectedItem(Outlet::SelectPrinter), name);
+        controls.selectItemWithObjectValue(ListOutlet::SelectPrinter, name);
+        EXPECT_EQ(controls.stringValue(ListOutlet::SelectPrinter), name);
+        EXPECT_EQ(controls.objectValueOfSelectedItem(ListOutlet::SelectPrinter), name);
     }
-    view.selectItemWithObjectValue(Outlet::SelectPrinter, "not listed");
-    EXPECT_EQ(view.objectValueOfSelectedItem(Outlet::SelectPrinter), std::nullopt);
-    EXPECT_EQ(view.stringValue(Outlet::SelectPrinter), "");
+    controls.selectItemWithObjectValue(ListOutlet::SelectPrinter, "not listed");
+    EXPECT_EQ(controls.objectValueOfSelectedItem(ListOutlet::SelectPrinter), std::nullopt);
+    EXPECT_EQ(controls.stringValue(ListOutlet::SelectPrinter), "");
 }
 
 TEST(PrinterListWindow, ManyAndLongNamesChangeNeitherTheBoxWidthNorTheListHeight) {
     LoginView view;
+    LoginControls& controls = view.controls();
     QComboBox* box = printerBox(view);
     const QSize before = box->sizeHint();
     Lines names = {"刷卡输出", kLongName};
     for (int i = 0; i < 1000; ++i) {
         names.push_back("打印机 " + std::to_string(i));
     }
-    view.setItemsWithObjectValues(Outlet::SelectPrinter, names);
-    view.selectItemWithObjectValue(Outlet::SelectPrinter, kLongName);
+    controls.setItemsWithObjectValues(ListOutlet::SelectPrinter, names);
+    controls.selectItemWithObjectValue(ListOutlet::SelectPrinter, kLongName);
     EXPECT_EQ(box->sizeHint(), before);
     // The closed box elides the long name; hovering it shows the whole name.
     view.show();
@@ -102,9 +104,10 @@ TEST(PrinterListWindow, ManyAndLongNamesChangeNeitherTheBoxWidthNorTheListHeight
 
 TEST(PrinterListWindow, ASavedPrinterAddedAtStartIsChosenByItsExactName) {
     LoginView view;
-    view.addItemWithObjectValue(Outlet::SelectPrinter, "二楼\t黑白");
-    view.selectItemWithObjectValue(Outlet::SelectPrinter, "二楼\t黑白");
-    EXPECT_EQ(view.objectValues(Outlet::SelectPrinter), (Lines{"刷卡输出", "二楼\t黑白"}));
-    EXPECT_EQ(view.stringValue(Outlet::SelectPrinter), "二楼\t黑白");
+    LoginControls& controls = view.controls();
+    controls.addItemWithObjectValue(ListOutlet::SelectPrinter, "二楼\t黑白");
+    controls.selectItemWithObjectValue(ListOutlet::SelectPrinter, "二楼\t黑白");
+    EXPECT_EQ(controls.objectValues(ListOutlet::SelectPrinter), (Lines{"刷卡输出", "二楼\t黑白"}));
+    EXPECT_EQ(controls.stringValue(ListOutlet::SelectPrinter), "二楼\t黑白");
     EXPECT_EQ(printerBox(view)->currentText(), QString::fromUtf16(u"二楼\uFFFD黑白"));
 }

@@ -4,64 +4,79 @@
 
 #include "login/AuthModes.h"
 
-const char* outletName(Outlet outlet) {
+namespace {
+
+const char* nameOf(TextOutlet outlet) {
     switch (outlet) {
-        case Outlet::ServerIPLabel:
+        case TextOutlet::ServerIPLabel:
             return "ServerIPLabel";
-        case Outlet::ServerIP:
+        case TextOutlet::ServerIP:
             return "ServerIP";
-        case Outlet::AuthModeSelect:
-            return "AuthModeSelect";
-        case Outlet::UserName:
+        case TextOutlet::UserName:
             return "UserName";
-        case Outlet::UserPassWord:
+        case TextOutlet::UserPassWord:
             return "UserPassWord";
-        case Outlet::AuthMessageDisplay:
+        case TextOutlet::AuthMessageDisplay:
             return "AuthMessageDisplay";
-        case Outlet::VerifyButton:
-            return "VerifyButton";
-        case Outlet::SelectPrinter:
-            return "SelectPrinter";
-        case Outlet::authLabel:
+        case TextOutlet::authLabel:
             return "authLabel";
     }
     return "?";
 }
 
+const char* nameOf(ListOutlet outlet) {
+    switch (outlet) {
+        case ListOutlet::AuthModeSelect:
+            return "AuthModeSelect";
+        case ListOutlet::SelectPrinter:
+            return "SelectPrinter";
+    }
+    return "?";
+}
+
+const char* nameOf(ButtonOutlet) {
+    return "VerifyButton";
+}
+
+const char* outletName(Outlet outlet) {
+    return std::visit([](auto kind) { return nameOf(kind); }, outlet.kind);
+}
+
+}  // namespace
+
 RecordingControls::RecordingControls() {
     // The window as its layout file makes it.
-    controls_[Outlet::ServerIPLabel].text = "服务器地址：";
-    controls_[Outlet::AuthModeSelect].items = {authmode::kUserPassword, authmode::kDomain,
-                                               authmode::kMac, authmode::kIp};
-    controls_[Outlet::AuthModeSelect].selected = 0;
-    controls_[Outlet::SelectPrinter].items = {kCardSwipeEntry};
-    controls_[Outlet::SelectPrinter].selected = 0;
-    controls_[Outlet::authLabel].text = "用户名：";
-    controls_[Outlet::AuthMessageDisplay].hidden = true;
+    controls_[TextOutlet::ServerIPLabel].text = "服务器地址：";
+    controls_[ListOutlet::AuthModeSelect].items = {authmode::kUserPassword, authmode::kDomain,
+                                                   authmode::kMac, authmode::kIp};
+    controls_[ListOutlet::AuthModeSelect].selected = 0;
+    controls_[ListOutlet::SelectPrinter].items = {kCardSwipeEntry};
+    controls_[ListOutlet::SelectPrinter].selected = 0;
+    controls_[TextOutlet::authLabel].text = "用户名：";
+    controls_[TextOutlet::AuthMessageDisplay].hidden = true;
 }
 
 void RecordingControls::record(Outlet outlet, const std::string& operation) {
     calls_.push_back(std::string(outletName(outlet)) + "." + operation);
 }
 
-void RecordingControls::select(Outlet outlet, int index) {
+void RecordingControls::select(ListOutlet outlet, int index) {
     Control& control = controls_[outlet];
     const int previous = control.selected;
     control.selected = index;
     if (index >= 0) {
         control.text = control.items.at(static_cast<size_t>(index));
     }
-    if (outlet == Outlet::AuthModeSelect && previous != index && modeDelegate_) {
+    if (outlet == ListOutlet::AuthModeSelect && previous != index && modeDelegate_) {
         modeDelegate_->comboBoxSelectionDidChange();
     }
 }
 
-std::string RecordingControls::stringValue(Outlet outlet) {
-    record(outlet, "stringValue");
+std::string RecordingControls::stringValue(TextOutlet outlet) {
     return controls_[outlet].text;
 }
 
-void RecordingControls::setStringValue(Outlet outlet, const std::string& text) {
+void RecordingControls::setStringValue(TextOutlet outlet, const std::string& text) {
     record(outlet, "setStringValue(" + text + ")");
     controls_[outlet].text = text;
 }
@@ -76,20 +91,23 @@ void RecordingControls::setHidden(Outlet outlet, bool hidden) {
     controls_[outlet].hidden = hidden;
 }
 
-void RecordingControls::selectItemAtIndex(Outlet outlet, int index) {
+std::string RecordingControls::stringValue(ListOutlet outlet) {
+    return objectValueOfSelectedItem(outlet).value_or("");
+}
+
+void RecordingControls::selectItemAtIndex(ListOutlet outlet, int index) {
     record(outlet, "selectItemAtIndex(" + std::to_string(index) + ")");
     select(outlet, index);
 }
 
-void RecordingControls::setDelegate(Outlet outlet, ComboBoxDelegate* delegate) {
+void RecordingControls::setDelegate(ListOutlet outlet, ComboBoxDelegate* delegate) {
     record(outlet, "setDelegate");
-    if (outlet == Outlet::AuthModeSelect) {
+    if (outlet == ListOutlet::AuthModeSelect) {
         modeDelegate_ = delegate;
     }
 }
 
-std::optional<std::string> RecordingControls::objectValueOfSelectedItem(Outlet outlet) {
-    record(outlet, "objectValueOfSelectedItem");
+std::optional<std::string> RecordingControls::objectValueOfSelectedItem(ListOutlet outlet) {
     const Control& control = controls_[outlet];
     if (control.selected < 0) {
         return std::nullopt;
@@ -97,24 +115,24 @@ std::optional<std::string> RecordingControls::objectValueOfSelectedItem(Outlet o
     return control.items.at(static_cast<size_t>(control.selected));
 }
 
-std::vector<std::string> RecordingControls::objectValues(Outlet outlet) {
-    record(outlet, "objectValues");
+std::vector<std::string> RecordingControls::objectValues(ListOutlet outlet) {
     return controls_[outlet].items;
 }
 
-void RecordingControls::selectItemWithObjectValue(Outlet outlet, const std::string& value) {
+void RecordingControls::selectItemWithObjectValue(ListOutlet outlet, const std::string& value) {
     record(outlet, "selectItemWithObjectValue(" + value + ")");
     const auto& items = controls_[outlet].items;
     const auto found = std::find(items.begin(), items.end(), value);
     select(outlet, found == items.end() ? -1 : static_cast<int>(found - items.begin()));
 }
 
-void RecordingControls::addItemWithObjectValue(Outlet outlet, const std::string& value) {
+void RecordingControls::addItemWithObjectValue(ListOutlet outlet, const std::string& value) {
     record(outlet, "addItemWithObjectValue(" + value + ")");
     controls_[outlet].items.push_back(value);
 }
 
-void RecordingControls::setItemsWithObjectValues(Outlet outlet, std::vector<std::string> values) {
+void RecordingControls::setItemsWithObjectValues(ListOutlet outlet,
+                                                 std::vector<std::string> values) {
     record(outlet, "setItemsWithObjectValues(" + std::to_string(values.size()) + " items)");
     controls_[outlet].items = std::move(values);
     // As in the window, the first item of the new list is chosen.

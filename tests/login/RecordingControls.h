@@ -7,8 +7,8 @@
 #include "login/LoginControls.h"
 
 // A fake of the window's controls that keeps their state like the real window and records every
-// operation, in order, as text such as "ServerIP.setEnabled(NO)". A change of AuthModeSelect's
-// chosen item reaches its delegate, as in the real window.
+// change, in order, as text such as "ServerIP.setEnabled(NO)"; reads are not recorded. A change of
+// AuthModeSelect's chosen item reaches its delegate, as in the real window.
 class RecordingControls : public LoginControls {
 public:
     struct Control {
@@ -21,17 +21,18 @@ public:
 
     RecordingControls();
 
-    std::string stringValue(Outlet outlet) override;
-    void setStringValue(Outlet outlet, const std::string& text) override;
+    std::string stringValue(TextOutlet outlet) override;
+    void setStringValue(TextOutlet outlet, const std::string& text) override;
     void setEnabled(Outlet outlet, bool enabled) override;
     void setHidden(Outlet outlet, bool hidden) override;
-    void selectItemAtIndex(Outlet outlet, int index) override;
-    void setDelegate(Outlet outlet, ComboBoxDelegate* delegate) override;
-    std::optional<std::string> objectValueOfSelectedItem(Outlet outlet) override;
-    std::vector<std::string> objectValues(Outlet outlet) override;
-    void selectItemWithObjectValue(Outlet outlet, const std::string& value) override;
-    void addItemWithObjectValue(Outlet outlet, const std::string& value) override;
-    void setItemsWithObjectValues(Outlet outlet, std::vector<std::string> values) override;
+    std::string stringValue(ListOutlet outlet) override;
+    void selectItemAtIndex(ListOutlet outlet, int index) override;
+    void setDelegate(ListOutlet outlet, ComboBoxDelegate* delegate) override;
+    std::optional<std::string> objectValueOfSelectedItem(ListOutlet outlet) override;
+    std::vector<std::string> objectValues(ListOutlet outlet) override;
+    void selectItemWithObjectValue(ListOutlet outlet, const std::string& value) override;
+    void addItemWithObjectValue(ListOutlet outlet, const std::string& value) override;
+    void setItemsWithObjectValues(ListOutlet outlet, std::vector<std::string> values) override;
     void makeFirstResponder(std::optional<Outlet> outlet) override;
 
     Control& operator[](Outlet outlet) { return controls_[outlet]; }
@@ -41,12 +42,10 @@ public:
 
 private:
     void record(Outlet outlet, const std::string& operation);
-    void select(Outlet outlet, int index);
+    void select(ListOutlet outlet, int index);
 
     std::map<Outlet, Control> controls_;
     std::vector<std::string> calls_;
     ComboBoxDelegate* modeDelegate_ = nullptr;
     std::optional<Outlet> firstResponder_;
 };
-
-const char* outletName(Outlet outlet);

@@ -23,9 +23,9 @@ SettingsValues confirmedValues() {
 class SaveSettings : public LoginTest {
 protected:
     SaveSettings() : controller(controls) {
-        controls[Outlet::ServerIP].text = "192.0.2.10";
-        controls[Outlet::UserName].text = "张三";
-        controls[Outlet::UserPassWord].text = "打印123";
+        controls[TextOutlet::ServerIP].text = "192.0.2.10";
+        controls[TextOutlet::UserName].text = "张三";
+        controls[TextOutlet::UserPassWord].text = "打印123";
     }
 
     nlohmann::json saved() {
@@ -207,9 +207,9 @@ TEST_F(SaveSettings, WhatIsSavedIsWhatTheNextStartShows) {
     RecordingControls next;
     UiViewController restarted(next);
     restarted.test();
-    EXPECT_EQ(next[Outlet::ServerIP].text, "192.0.2.10:8080");
-    EXPECT_EQ(next[Outlet::UserName].text, "张三");
-    EXPECT_EQ(next[Outlet::UserPassWord].text, "打印123");
-    EXPECT_EQ(next[Outlet::AuthModeSelect].selected, 0);
-    EXPECT_EQ(next[Outlet::SelectPrinter].text, "一楼");
+    EXPECT_EQ(next[TextOutlet::ServerIP].text, "192.0.2.10:8080");
+    EXPECT_EQ(next[TextOutlet::UserName].text, "张三");
+    EXPECT_EQ(next[TextOutlet::UserPassWord].text, "打印123");
+    EXPECT_EQ(next[ListOutlet::AuthModeSelect].selected, 0);
+    EXPECT_EQ(next.stringValue(ListOutlet::SelectPrinter), "一楼");
 }

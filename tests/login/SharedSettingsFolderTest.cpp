@@ -30,10 +30,10 @@ protected:
     SharedSettingsFolder() : controller(controls) {
         HttpInterface::resetForTesting();
         controller.setExitHandlerForTesting([](int) {});
-        controls[Outlet::ServerIP].text = "192.0.2.10";
-        controls[Outlet::UserName].text = "张三";
+        controls[TextOutlet::ServerIP].text = "192.0.2.10";
+        controls[TextOutlet::UserName].text = "张三";
         // Without a mode, Confirm goes straight from the press to the save.
-        controls[Outlet::AuthModeSelect].selected = -1;
+        controls[ListOutlet::AuthModeSelect].selected = -1;
     }
     ~SharedSettingsFolder() override { HttpInterface::resetForTesting(); }
 
@@ -50,7 +50,7 @@ protected:
             }
         }
         return {{"finished", finished},
-                {"message", controls[Outlet::AuthMessageDisplay].text},
+                {"message", controls[TextOutlet::AuthMessageDisplay].text},
                 {"failures", failures}};
     }
 
@@ -242,9 +242,9 @@ TEST_F(SharedSettingsFolder, ALinkToARegularFileIsReadAndItsTargetSaved) {
     writeFile(target, xmlPlist(kOldRoot));
     fs::create_symlink(target, settingsPath());
     controller.GetLocalData();
-    EXPECT_EQ(controls[Outlet::UserName].text, "old");
+    EXPECT_EQ(controls[TextOutlet::UserName].text, "old");
 
-    controls[Outlet::UserName].text = "张三";
+    controls[TextOutlet::UserName].text = "张三";
     const auto report = confirm();
     EXPECT_EQ(report["message"], "登录成功");
     EXPECT_TRUE(fs::is_symlink(settingsPath()));

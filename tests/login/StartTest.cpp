@@ -54,8 +54,8 @@ TEST_F(Start, WithoutASettingsFileKeepsTheEmptyFields) {
     controller.test();
     EXPECT_EQ(login::user_name.get(), "");
     EXPECT_EQ(login::pass_word.get(), "");
-    EXPECT_EQ(controls[Outlet::AuthModeSelect].selected, 0);
-    EXPECT_EQ(controls[Outlet::SelectPrinter].selected, 0);
+    EXPECT_EQ(controls[ListOutlet::AuthModeSelect].selected, 0);
+    EXPECT_EQ(controls[ListOutlet::SelectPrinter].selected, 0);
 }
 
 TEST_F(Start, TheRealWindowShowsTheSavedSettings) {
@@ -139,7 +139,7 @@ TEST_F(Start, TheRealWindowGivesBackLongStoredValuesUnchanged) {
     controller.ConfirmButton();
     ASSERT_TRUE(
         QTest::qWaitFor([&controller] { return controller.activeTasksForTesting() == 0; }, 20000));
-    EXPECT_EQ(view.stringValue(Outlet::AuthMessageDisplay), "登录成功");
+    EXPECT_EQ(view.controls().stringValue(TextOutlet::AuthMessageDisplay), "登录成功");
     const auto root = plistfile::readDictionary(settingsPath());
     ASSERT_TRUE(root);
     EXPECT_EQ(root->at("vantorix").at("UserName"), longName);
@@ -193,7 +193,7 @@ TEST(LoginViewKeyboard, NamesTabOrderAndKeysAreThoseUsersExpect) {
 
 TEST(LoginViewKeyboard, TheStatusLineDescribesItsMessageToScreenReaders) {
     LoginView view;
-    view.setStringValue(Outlet::AuthMessageDisplay, "请输入服务器地址");
+    view.controls().setStringValue(TextOutlet::AuthMessageDisplay, "请输入服务器地址");
     auto* status = view.findChild<QLabel*>("AuthMessageDisplay");
     EXPECT_EQ(status->accessibleDescription(), "请输入服务器地址");
     EXPECT_TRUE(status->isHidden());

@@ -29,9 +29,9 @@ TEST_F(UnresponsiveServer, TheWindowKeepsAnsweringWhileVerifyWaits) {
     RawServer silent([held = letGo.get_future().share()](RawServer::Connection&) {
         held.wait_for(RawServer::kConnectionLimit);
     });
-    controls[Outlet::ServerIP].text = silent.address();
-    controls[Outlet::UserName].text = "张三";
-    controls[Outlet::UserPassWord].text = "pw";
+    controls[TextOutlet::ServerIP].text = silent.address();
+    controls[TextOutlet::UserName].text = "张三";
+    controls[TextOutlet::UserPassWord].text = "pw";
 
     controller.VerifyAuth();
     // Counts the main thread's timer events that arrive while the task is stuck in the request.
@@ -48,5 +48,5 @@ TEST_F(UnresponsiveServer, TheWindowKeepsAnsweringWhileVerifyWaits) {
     letGo.set_value();
     EXPECT_TRUE(answered);
     EXPECT_TRUE(QTest::qWaitFor([this] { return controller.activeTasksForTesting() == 0; }, 20000));
-    EXPECT_EQ(controls[Outlet::AuthMessageDisplay].text, "连接服务器失败");
+    EXPECT_EQ(controls[TextOutlet::AuthMessageDisplay].text, "连接服务器失败");
 }

@@ -1,0 +1,181 @@
+#include "login/LoginViewControls.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "login/PrinterComboBox.h"
+#include "ui_LoginView.h"
+
+namespace {
+
+QString toQt(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+}  // namespace
+
+LoginViewControls::LoginViewControls(QWidget& view, const Ui::LoginView& ui)
+    : view_(view), ui_(ui) {}
+
+LoginViewControls::~LoginViewControls() {
+    for (const QMetaObject::Connection& connection : delegateConnections_) {
+        QObject::disconnect(connection);
+    }
+}
+
+QWidget* LoginViewControls::textControl(TextOutlet outlet) const {
+    switch (outlet) {
+        case TextOutlet::ServerIPLabel:
+            return ui_.ServerIPLabel;
+        case TextOutlet::ServerIP:
+            return ui_.ServerIP;
+        case TextOutlet::UserName:
+            return ui_.UserName;
+        case TextOutlet::UserPassWord:
+            return ui_.UserPassWord;
+        case TextOutlet::AuthMessageDisplay:
+            return ui_.AuthMessageDisplay;
+        case TextOutlet::authLabel:
+            return ui_.authLabel;
+    }
+    return nullptr;
+}
+
+QComboBox* LoginViewControls::list(ListOutlet outlet) const {
+    switch (outlet) {
+        case ListOutlet::AuthModeSelect:
+            return ui_.AuthModeSelect;
+        case ListOutlet::SelectPrinter:
+            return ui_.SelectPrinter;
+    }
+    return nullptr;
+}
+
+QWidget* LoginViewControls::control(Outlet outlet) const {
+    struct Visitor {
+        const LoginViewControls& controls;
+        QWidget* operator()(TextOutlet text) const { return controls.textControl(text); }
+        QWidget* operator()(ListOutlet list) const { return controls.list(list); }
+        QWidget* operator()(ButtonOutlet) const { return controls.ui_.VerifyButton; }
+    };
+    return std::visit(Visitor{*this}, outlet.kind);
+}
+
+std::string LoginViewControls::stringValue(TextOutlet outlet) {
+    QWidget* widget = textControl(outlet);
+    if (auto* field = qobject_cast<QLineEdit*>(widget)) {
+        return field->text().toStdString();
+    }
+    return qobject_cast<QLabel*>(widget)->text().toStdString();
+}
+
+void LoginViewControls::setStringValue(TextOutlet outlet, const std::string& text) {
+    QWidget* widget = textControl(outlet);
+    if (auto* field = qobject_cast<QLineEdit*>(widget)) {
+        field->setText(toQt(text));
+        return;
+    }
+    auto* label = qobject_cast<QLabel*>(widget);
+    label->setText(toQt(text));
+    // Screen readers announce the status line through its description.
+    if (outlet == TextOutlet::AuthMessageDisplay) {
+        label->setAccessibleDescription(toQt(text));
+    }
+}
+
+void LoginViewControls::setEnabled(Outlet outlet, bool enabled) {
+    control(outlet)->setEnabled(enabled);
+}
+
+void LoginViewControls::setHidden(Outlet outlet, bool hidden) {
+    control(outlet)->setHidden(hidden);
+}
+
+std::string LoginViewControls::stringValue(ListOutlet outlet) {
+    return objectValueOfSelectedItem(outlet).value_or("");
+}
+
+void LoginViewControls::selectItemAtIndex(ListOutlet outlet, int index) {
+    list(outlet)->setCurrentIndex(index);
+}
+
+void LoginViewControls::setDelegate(ListOutlet outlet, ComboBoxDelegate* delegate) {
+    QMetaObject::Connection& connection = delegateConnections_.at(static_cast<size_t>(outlet));
+    QObject::disconnect(connection);
+    if (delegate) {
+        QComboBox* box = list(outlet);
+        connection = QObject::connect(box, &QComboBox::currentIndexChanged, box,
+                                      [delegate] { delegate->comboBoxSelectionDidChange(); });
+    }
+}
+
+std::optional<std::string> LoginViewControls::objectValueOfSelectedItem(ListOutlet outlet) {
+    if (outlet == ListOutlet::SelectPrinter) {
+        const auto chosen = ui_.SelectPrinter->chosenName();
+        return chosen ? std::optional(chosen->toStdString()) : std::nullopt;
+    }
+    const QComboBox* box = list(outlet);
+    if (box->currentIndex() < 0) {
+        return std::nullopt;
+    }
+    return box->currentText().toStdString();
+}
+
+std::vector<std::string> LoginViewControls::objectValues(ListOutlet outlet) {
+    std::vector<std::string> values;
+    if (outlet == ListOutlet::SelectPrinter) {
+        for (const QString& name : ui_.SelectPrinter->names()) {
+            values.push_back(name.toStdString());
+        }
+        return values;
+    }
+    const QComboBox* box = list(outlet);
+    for (int i = 0; i < box->count(); ++i) {
+        values.push_back(box->itemText(i).toStdString());
+    }
+    return values;
+}
+
+void LoginViewControls::selectItemWithObjectValue(ListOutlet outlet, const std::string& value) {
+    if (outlet == ListOutlet::SelectPrinter) {
+        ui_.SelectPrinter->chooseName(toQt(value));
+        return;
+    }
+    QComboBox* box = list(outlet);
+    box->setCurrentIndex(box->findText(toQt(value), Qt::MatchExactly | Qt::MatchCaseSensitive));
+}
+
+void LoginViewControls::addItemWithObjectValue(ListOutlet outlet, const std::string& value) {
+    if (outlet == ListOutlet::SelectPrinter) {
+        ui_.SelectPrinter->appendName(toQt(value));
+    } else {
+        list(outlet)->addItem(toQt(value));
+    }
+}
+
+void LoginViewControls::setItemsWithObjectValues(ListOutlet outlet,
+                                                 std::vector<std::string> values) {
+    if (outlet == ListOutlet::SelectPrinter) {
+        std::vector<QString> names;
+        names.reserve(values.size());
+        for (const std::string& value : values) {
+            names.push_back(toQt(value));
+        }
+        ui_.SelectPrinter->setNames(std::move(names));
+        return;
+    }
+    QStringList items;
+    for (const std::string& value : values) {
+        items.push_back(toQt(value));
+    }
+    QComboBox* box = list(outlet);
+    box->clear();
+    box->addItems(items);
+}
+
+void LoginViewControls::makeFirstResponder(std::optional<Outlet> outlet) {
+    QWidget* responder = outlet ? control(*outlet) : &view_;
+    responder->setFocus(Qt::OtherFocusReason);
+}
