@@ -28,7 +28,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RecordingControls controls;
     UiViewController controller(controls);
     controller.test();
-    if (!controller.SaveDataToLocal()) {
+    // What a Confirm of the loaded window saves.
+    SettingsValues values;
+    values.serverIPMode = login::serverIPMode.get();
+    values.mode = controls.objectValueOfSelectedItem(ListOutlet::AuthModeSelect);
+    values.server = controls.stringValue(TextOutlet::ServerIP);
+    values.userName = controls.stringValue(TextOutlet::UserName);
+    values.passWord = controls.stringValue(TextOutlet::UserPassWord);
+    values.chosenPrinter = controls.stringValue(ListOutlet::SelectPrinter);
+    if (!UiViewController::SaveDataToLocal(values)) {
         std::abort();
     }
     const auto saved = plistfile::readDictionary(settingsPath);
