@@ -28,13 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RecordingControls controls;
     UiViewController controller(controls);
     controller.test();
-    // What a Confirm of the loaded window saves.
-    SettingsValues values;
-    values.serverIPMode = login::serverIPMode.get();
-    values.mode = controls.objectValueOfSelectedItem(ListOutlet::AuthModeSelect);
-    values.server = controls.stringValue(TextOutlet::ServerIP);
-    values.userName = controls.stringValue(TextOutlet::UserName);
-    values.passWord = controls.stringValue(TextOutlet::UserPassWord);
+    // What a Confirm of the loaded window saves; an address Confirm would not send saves nothing.
+    const auto press = UiViewController::pressOf(controls, 0);
+    if (!press) {
+        return 0;
+    }
+    SettingsValues values = UiViewController::acceptedValues(*press);
     values.chosenPrinter = controls.stringValue(ListOutlet::SelectPrinter);
     if (!UiViewController::SaveDataToLocal(values)) {
         std::abort();

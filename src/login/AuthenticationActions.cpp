@@ -55,26 +55,29 @@ bool UiViewController::TaskLink::refreshDisplay(int32_t code) const {
     });
 }
 
+std::optional<UiViewController::Press> UiViewController::pressOf(LoginControls& controls,
+                                                                 uint64_t number) {
+    const auto server = printservice::serverAddressOf(controls.stringValue(TextOutlet::ServerIP));
+    if (!server) {
+        return std::nullopt;
+    }
+    return Press{number, controls.objectValueOfSelectedItem(ListOutlet::AuthModeSelect), *server,
+                 controls.stringValue(TextOutlet::UserName),
+                 controls.stringValue(TextOutlet::UserPassWord)};
+}
+
 std::optional<UiViewController::Press> UiViewController::beginAuthentication(
     const char* statusText) {
     controls().makeFirstResponder(std::nullopt);
     controls().setHidden(TextOutlet::AuthMessageDisplay, false);
     // Every press, even one refused here, makes the outcomes of earlier presses stale.
-    Press press{HttpInterface::beginPress(),
-                controls().objectValueOfSelectedItem(ListOutlet::AuthModeSelect),
-                {},
-                {},
-                {}};
-    const auto server = printservice::serverAddressOf(controls().stringValue(TextOutlet::ServerIP));
-    if (!server) {
+    auto press = pressOf(controls(), HttpInterface::beginPress());
+    if (!press) {
         controls().makeFirstResponder(TextOutlet::ServerIP);
         controls().setStringValue(TextOutlet::AuthMessageDisplay, "请输入服务器地址");
         return std::nullopt;
     }
     controls().setStringValue(TextOutlet::AuthMessageDisplay, statusText);
-    press.server = *server;
-    press.userName = controls().stringValue(TextOutlet::UserName);
-    press.passWord = controls().stringValue(TextOutlet::UserPassWord);
     return press;
 }
 
@@ -109,6 +112,19 @@ void UiViewController::confirmTask(const Press& press, const TaskLink& link) {
         return;
     }
     // What the server accepted, with the printer chosen now: the user may pick one while waiting.
+    SettingsValues values = acceptedValues(press);
+    const bool current = link.show([&values](UiViewController& controller) {
+        values.chosenPrinter = controller.controls().stringValue(ListOutlet::SelectPrinter);
+        values.printers = HttpInterface::GetPrinterList();
+    });
+    if (!current) {
+        return;
+    }
+    const bool saved = SaveDataToLocal(values);
+    link.show([saved](UiViewController& controller) { controller.showSaveOutcome(saved); });
+}
+
+SettingsValues UiViewController::acceptedValues(const Press& press) {
     SettingsValues values{login::serverIPMode.get(),
                           press.mode,
                           press.server,
@@ -121,15 +137,7 @@ void UiViewController::confirmTask(const Press& press, const TaskLink& link) {
     if (press.mode == authmode::kDomain) {
         values.domainUser = host::hostIdentity()->loginName();
     }
-    const bool current = link.show([&values](UiViewController& controller) {
-        values.chosenPrinter = controller.controls().stringValue(ListOutlet::SelectPrinter);
-        values.printers = HttpInterface::GetPrinterList();
-    });
-    if (!current) {
-        return;
-    }
-    const bool saved = SaveDataToLocal(values);
-    link.show([saved](UiViewController& controller) { controller.showSaveOutcome(saved); });
+    return values;
 }
 
 void UiViewController::showSaveOutcome(bool saved) {

@@ -48,6 +48,12 @@ public:
     void GetLocalData();
     // Writes the given settings into the settings file; false when it could not.
     static bool SaveDataToLocal(const SettingsValues& values);
+    // The press the controls hold now, numbered as given: nothing when the server address is not a
+    // host[:port].
+    static std::optional<Press> pressOf(LoginControls& controls, uint64_t number);
+    // What a Confirm of the press saves once its server has accepted it, all but the chosen printer
+    // and the printer records, which are taken when the save is made. Runs off the main thread.
+    static SettingsValues acceptedValues(const Press& press);
 
     // Sends the press's authentication to the press's server: a result code (login/ResultCodes.h).
     static int32_t ClienAuth(const Press& press);
