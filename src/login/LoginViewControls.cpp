@@ -14,6 +14,24 @@ QString toQt(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+QStringList toQt(const std::vector<std::string>& texts) {
+    QStringList converted;
+    converted.reserve(static_cast<qsizetype>(texts.size()));
+    for (const std::string& text : texts) {
+        converted.push_back(toQt(text));
+    }
+    return converted;
+}
+
+std::vector<std::string> fromQt(const QStringList& texts) {
+    std::vector<std::string> converted;
+    converted.reserve(static_cast<size_t>(texts.size()));
+    for (const QString& text : texts) {
+        converted.push_back(text.toStdString());
+    }
+    return converted;
+}
+
 }  // namespace
 
 LoginViewControls::LoginViewControls(QWidget& view, const Ui::LoginView& ui)
@@ -124,18 +142,15 @@ std::optional<std::string> LoginViewControls::objectValueOfSelectedItem(ListOutl
 }
 
 std::vector<std::string> LoginViewControls::objectValues(ListOutlet outlet) {
-    std::vector<std::string> values;
     if (outlet == ListOutlet::SelectPrinter) {
-        for (const QString& name : ui_.SelectPrinter->names()) {
-            values.push_back(name.toStdString());
-        }
-        return values;
+        return fromQt(ui_.SelectPrinter->names());
     }
     const QComboBox* box = list(outlet);
+    QStringList items;
     for (int i = 0; i < box->count(); ++i) {
-        values.push_back(box->itemText(i).toStdString());
+        items.push_back(box->itemText(i));
     }
-    return values;
+    return fromQt(items);
 }
 
 void LoginViewControls::selectItemWithObjectValue(ListOutlet outlet, const std::string& value) {
@@ -158,21 +173,12 @@ void LoginViewControls::addItemWithObjectValue(ListOutlet outlet, const std::str
 void LoginViewControls::setItemsWithObjectValues(ListOutlet outlet,
                                                  std::vector<std::string> values) {
     if (outlet == ListOutlet::SelectPrinter) {
-        std::vector<QString> names;
-        names.reserve(values.size());
-        for (const std::string& value : values) {
-            names.push_back(toQt(value));
-        }
-        ui_.SelectPrinter->setNames(std::move(names));
+        ui_.SelectPrinter->setNames(toQt(values));
         return;
-    }
-    QStringList items;
-    for (const std::string& value : values) {
-        items.push_back(toQt(value));
     }
     QComboBox* box = list(outlet);
     box->clear();
-    box->addItems(items);
+    box->addItems(toQt(values));
 }
 
 void LoginViewControls::makeFirstResponder(std::optional<Outlet> outlet) {

@@ -44,7 +44,7 @@ PrinterComboBox::PrinterComboBox(QWidget* parent)
     }
 }
 
-void PrinterComboBox::setNames(std::vector<QString> names) {
+void PrinterComboBox::setNames(QStringList names) {
     printers_->setNames(std::move(names));
 }
 
@@ -52,13 +52,8 @@ void PrinterComboBox::appendName(const QString& name) {
     printers_->append(name);
 }
 
-std::vector<QString> PrinterComboBox::names() const {
-    std::vector<QString> all;
-    all.reserve(static_cast<size_t>(count()));
-    for (int row = 0; row < count(); ++row) {
-        all.push_back(printers_->name(row));
-    }
-    return all;
+const QStringList& PrinterComboBox::names() const {
+    return printers_->names();
 }
 
 std::optional<QString> PrinterComboBox::chosenName() const {

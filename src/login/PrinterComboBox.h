@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QComboBox>
+#include <QStringList>
 #include <optional>
-#include <vector>
 
 class PrinterListModel;
 
@@ -15,9 +15,9 @@ class PrinterComboBox : public QComboBox {
 public:
     explicit PrinterComboBox(QWidget* parent = nullptr);
 
-    void setNames(std::vector<QString> names);
+    void setNames(QStringList names);
     void appendName(const QString& name);
-    std::vector<QString> names() const;
+    const QStringList& names() const;
     // The exact name of the chosen printer, or nothing when none is chosen.
     std::optional<QString> chosenName() const;
     void chooseName(const QString& name);

@@ -1,7 +1,6 @@
 #include "login/PrinterListModel.h"
 
 #include <QTextDocument>
-#include <algorithm>
 
 #include "login/PrinterNames.h"
 
@@ -27,7 +26,7 @@ QVariant PrinterListModel::data(const QModelIndex& index, int role) const {
     }
 }
 
-void PrinterListModel::setNames(std::vector<QString> names) {
+void PrinterListModel::setNames(QStringList names) {
     beginResetModel();
     names_ = std::move(names);
     endResetModel();
@@ -38,9 +37,4 @@ void PrinterListModel::append(const QString& name) {
     beginInsertRows({}, row, row);
     names_.push_back(name);
     endInsertRows();
-}
-
-int PrinterListModel::rowOf(const QString& name) const {
-    const auto found = std::find(names_.begin(), names_.end(), name);
-    return found == names_.end() ? -1 : static_cast<int>(found - names_.begin());
 }

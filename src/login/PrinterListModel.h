@@ -1,8 +1,7 @@
 #pragma once
 
 #include <QAbstractListModel>
-#include <QString>
-#include <vector>
+#include <QStringList>
 
 // The printers of the printer list: the exact names the server sent, in order. Views see each name
 // as displayedPrinterName makes it, with the whole of it as the tooltip; Qt::UserRole gives the
@@ -16,12 +15,13 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
-    void setNames(std::vector<QString> names);
+    void setNames(QStringList names);
     void append(const QString& name);
-    const QString& name(int row) const { return names_[static_cast<size_t>(row)]; }
+    const QStringList& names() const { return names_; }
+    const QString& name(int row) const { return names_[row]; }
     // The first row holding exactly this name, or -1.
-    int rowOf(const QString& name) const;
+    int rowOf(const QString& name) const { return static_cast<int>(names_.indexOf(name)); }
 
 private:
-    std::vector<QString> names_;
+    QStringList names_;
 };
