@@ -26,7 +26,7 @@ build_dir=build-run
 # (no debug information), and the README's install build has the same flags, so it reuses most
 # of its objects from the compiler cache.
 [[ -z $screenshot ]] || scripts/install-packages.sh <(printf '%s\n' xvfb xauth xdotool imagemagick)
-scripts/setup.sh "$build_dir" -DCMAKE_BUILD_TYPE=Release -DVANTORIX_TESTS=OFF -DVANTORIX_BENCH=OFF
+scripts/setup.sh "$build_dir" -DCMAKE_BUILD_TYPE=Release -DVANTORIX_TESTS=OFF
 
 port=8080
 while (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; do

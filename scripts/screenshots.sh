@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 
 if [[ -z ${SCREENSHOTS_STAGE:-} ]]; then
     scripts/install-packages.sh scripts/packages.txt scripts/packages-test.txt
-    scripts/setup.sh build-run -DCMAKE_BUILD_TYPE=Release -DVANTORIX_TESTS=OFF -DVANTORIX_BENCH=OFF >/dev/null
+    scripts/setup.sh build-run -DCMAKE_BUILD_TYPE=Release -DVANTORIX_TESTS=OFF >/dev/null
     map_root=()
     ((EUID == 0)) || map_root=(--map-root-user)
     SCREENSHOTS_STAGE=namespaces exec unshare --mount --net --propagation private "${map_root[@]}" "$0"
