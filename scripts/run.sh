@@ -25,7 +25,7 @@ build_dir=build-run
 # Release: compiles in about three quarters of the processor time of the default RelWithDebInfo
 # (no debug information), and the README's install build has the same flags, so it reuses most
 # of its objects from the compiler cache.
-[[ -z $screenshot ]] || scripts/install-packages.sh <(printf '%s\n' xvfb xauth xdotool imagemagick)
+[[ -z $screenshot ]] || scripts/install-packages.sh scripts/packages-screen.txt
 scripts/setup.sh "$build_dir" -DCMAKE_BUILD_TYPE=Release -DVANTORIX_TESTS=OFF
 
 port=8080

@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 if [[ -z ${SCREENSHOTS_STAGE:-} ]]; then
-    scripts/install-packages.sh scripts/packages.txt scripts/packages-test.txt
+    scripts/install-packages.sh scripts/packages-screen.txt    # setup.sh installs the build list
     scripts/setup.sh build-run -DCMAKE_BUILD_TYPE=Release -DVANTORIX_TESTS=OFF >/dev/null
     map_root=()
     ((EUID == 0)) || map_root=(--map-root-user)
