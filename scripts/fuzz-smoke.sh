@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-20}
 build_dir=build-fuzz
 
-scripts/setup.sh "$build_dir" -DVANTORIX_WERROR=ON -DVANTORIX_FUZZ=ON -DVANTORIX_TESTS=OFF -DVANTORIX_BENCH=OFF \
+scripts/setup.sh "$build_dir" -DVANTORIX_WERROR=ON -DVANTORIX_FUZZ=ON -DVANTORIX_TESTS=OFF \
     -DCMAKE_CXX_COMPILER=clang++
 
 # Target and the longest input worth trying: files and replies are small documents, the texts

@@ -25,8 +25,8 @@ build_dir=build-run
 # Release: compiles in about three quarters of the processor time of the default RelWithDebInfo
 # (no debug information), and the README's install build has the same flags, so it reuses most
 # of its objects from the compiler cache.
-[[ -z $screenshot ]] || scripts/install-packages.sh <(printf '%s\n' xvfb xauth xdotool imagemagick)
-scripts/setup.sh "$build_dir" -DCMAKE_BUILD_TYPE=Release -DVANTORIX_TESTS=OFF -DVANTORIX_BENCH=OFF
+[[ -z $screenshot ]] || scripts/install-packages.sh scripts/packages-screen.txt
+scripts/setup.sh "$build_dir" -DCMAKE_BUILD_TYPE=Release -DVANTORIX_TESTS=OFF
 
 port=8080
 while (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; do
@@ -60,11 +60,28 @@ there are no saved settings yet.
 MSG
 
 if [[ -n $screenshot ]]; then
+    # shellcheck disable=SC2016  # the variables are the snippet's own
     QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 800x500x24" bash -c '
         "$1" & app=$!
-        window=$(xdotool search --sync --onlyvisible --class vantorix-login | head -1)
-        sleep 1    # its first painting
-        import -window "$window" "$0"
+        window=$(timeout 60 xdotool search --sync --onlyvisible --pid $app --class vantorix-login |
+            head -1) || true
+        if [[ -z $window ]]; then
+            echo "The window did not show within 60 s, so there is no screenshot." >&2
+            kill $app 2>/dev/null
+            exit 1
+        fi
+        # Drawn once it shows more than one colour and two pictures in a row are the same.
+        next=$(mktemp --suffix .png)
+        for ((tries = 200; tries; tries--)); do
+            import -window "$window" "$0"
+            if (($(identify -format %k "$0") > 1)); then
+                import -window "$window" "$next"
+                [[ $(compare -metric AE "$0" "$next" null: 2>&1) == 0 ]] && break
+            fi
+            sleep 0.1
+        done
+        rm -f "$next"
+        ((tries)) || { echo "The window was not drawn within 20 s." >&2; kill $app; exit 1; }
         kill $app' "$screenshot" "$build_dir/src/app/vantorix-login"
     echo "Screenshot saved to $screenshot"
 else

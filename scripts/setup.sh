@@ -2,7 +2,8 @@
 # Installs what the build needs, then configures and builds.
 #   scripts/setup.sh [build-dir] [extra cmake arguments...]
 # The extra arguments apply to a build folder that is already configured as well. The packages for
-# tests and fuzzing (packages-test.txt) are installed only when the build has tests or fuzz targets.
+# tests and fuzzing (packages-test.txt, and packages-screen.txt for the end-to-end tests) are
+# installed only when the build has tests or fuzz targets.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,7 +26,7 @@ option_value() {
 }
 lists=(scripts/packages.txt)
 if [[ $(option_value VANTORIX_TESTS ON "$@") == ON || $(option_value VANTORIX_FUZZ OFF "$@") == ON ]]; then
-    lists+=(scripts/packages-test.txt)
+    lists+=(scripts/packages-screen.txt scripts/packages-test.txt)
 fi
 scripts/install-packages.sh "${lists[@]}"
 

@@ -7,10 +7,6 @@ source "$(dirname "$0")/harness.sh"
 # The bottom band of the window, where the buttons are, and the status line above it.
 band_height=50
 status_height=110
-capture() { # capture FILE HEIGHT: the bottom HEIGHT pixels of the window
-    import -window "$window" -gravity South -crop "x$2+0+0" +repage "$1"
-}
-same_image() { [[ $(compare -metric AE "$1" "$2" null: 2>&1) == 0 ]]; }
 geometry() { xdotool getwindowgeometry "$window" | sed -n 's/ *Geometry: //p'; }
 status_changed() {
     capture "$work/status-now.png" "$status_height"

@@ -9,15 +9,7 @@ source "$(dirname "$0")/harness.sh"
 
 start_server
 
-# Focus starts in the server address; without settings the user name and password fields are two
-# and three Tabs further, the buttons come after the printer list.
-fill_in() {
-    type_text "$server_address"
-    key Tab Tab
-    type_text demo
-    key Tab
-    type_text demo
-}
+# After fill_in the focus is in the password field; the buttons come after the printer list.
 confirmed() { logged "SaveData = "; }
 verified() { logged "name = 二楼黑白打印机"; }
 

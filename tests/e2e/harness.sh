@@ -1,6 +1,6 @@
 # shellcheck shell=bash disable=SC2034  # it sets variables for the tests that source it
-# Shared by the end-to-end tests of the window: each test drives the built program under Xvfb with
-# real key and pointer events (xdotool) and waits for states, never for a fixed time.
+# Shared by the end-to-end tests of the window: each test drives the built program on an Xvfb
+# display of its own with the helpers of driving.sh (real key and pointer events, waits for states).
 #   bash <test>.sh <vantorix-login> <vantorix-demo-server>
 # The program keeps its settings at fixed paths, so each test runs in a private mount namespace
 # with empty tmpfs folders over /private/var/spool and /var/spool: the machine's own settings are
@@ -44,8 +44,8 @@ mount -t tmpfs -o mode=755 e2e-spool /var/spool
 settings=/private/var/spool/VirtualFile
 
 work=$(mktemp -d)
-app=""
-server=""
+# shellcheck source=tests/e2e/driving.sh
+source "$(dirname "${BASH_SOURCE[0]}")/driving.sh"
 xserver=""
 cleanup() {
     [[ -n $app ]] && kill "$app" 2>/dev/null
@@ -54,17 +54,6 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-
-# wait_for DESCRIPTION COMMAND...: until COMMAND succeeds; gives up after 20 s.
-wait_for() {
-    local what=$1
-    shift
-    local deadline=$((SECONDS + 20))
-    until "$@"; do
-        ((SECONDS < deadline)) || fail "timed out waiting: $what"
-        sleep 0.05
-    done
-}
 
 # An X server of this test's own: Xvfb picks a free display number itself and writes it once it
 # accepts connections, so that tests started side by side never share or race for a display.
@@ -81,19 +70,6 @@ DISPLAY=":$(head -1 "$work/display")"
 export DISPLAY
 export QT_QPA_PLATFORM=xcb    # the test command runs the other tests offscreen
 
-# start_server [demo-server options]: a demo print server on a free port, in $server_address.
-start_server() {
-    "$server_binary" --port 0 "$@" >"$work/server.log" 2>&1 &
-    server=$!
-    wait_for "the demo server listens" server_listening
-    server_address=$(sed -n 's|^listening on http://||p' "$work/server.log")
-}
-server_listening() {
-    kill -0 "$server" 2>/dev/null || fail "the demo server ended"
-    grep -q "^listening on" "$work/server.log"
-}
-requests() { grep -c " GET " "$work/server.log" || true; }
-
 # write_settings KEY VALUE ...: the settings file with these keys under "vantorix".
 write_settings() {
     {
@@ -106,45 +82,3 @@ write_settings() {
         echo '</dict></dict></plist>'
     } >"$settings"
 }
-
-# start_app: the program, its window in $window. Its log lines go to $work/app.log.
-start_app() {
-    : >"$work/app.log"
-    "$app_binary" >>"$work/app.log" 2>&1 &
-    app=$!
-    window=$(xdotool search --sync --onlyvisible --pid "$app" --class vantorix-login | head -1)
-    xdotool windowfocus --sync "$window"
-    # The pointer stays off the window unless a test moves it there.
-    xdotool mousemove 1000 700
-    wait_for "the window is drawn" window_drawn
-}
-# The window is mapped before it is drawn: drawn once its buttons show and stay as they are.
-window_drawn() {
-    import -window "$window" -gravity South -crop x50+0+0 +repage "$work/drawn-a.png"
-    (($(identify -format %k "$work/drawn-a.png") > 1)) || return 1
-    import -window "$window" -gravity South -crop x50+0+0 +repage "$work/drawn-b.png"
-    [[ $(compare -metric AE "$work/drawn-a.png" "$work/drawn-b.png" null: 2>&1) == 0 ]]
-}
-app_running() { kill -0 "$app" 2>/dev/null; }
-logged() { grep -qF -- "$1" "$work/app.log"; }
-# wait_for_exit: the program's end; its exit status in $app_status.
-wait_for_exit() {
-    app_status=0
-    wait "$app" || app_status=$?
-    app=""
-}
-stop_app() {
-    kill "$app" 2>/dev/null || true
-    wait "$app" 2>/dev/null || true
-    app=""
-}
-
-# The program's visible windows: its main window, and the list of a selection box while it is open.
-visible_windows() { xdotool search --onlyvisible --pid "$app" 2>/dev/null | wc -l; }
-alive() { app_running || fail "the program ended"; }
-list_open() { alive && (($(visible_windows) > 1)); }
-list_closed() { alive && (($(visible_windows) == 1)); }
-open_list_window() { xdotool search --onlyvisible --pid "$app" | grep -vx "$window" | head -1; }
-
-key() { xdotool key --clearmodifiers "$@"; }
-type_text() { xdotool type --delay 10 "$@"; }

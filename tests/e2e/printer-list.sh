@@ -7,11 +7,7 @@ source "$(dirname "$0")/harness.sh"
 python3 "$(dirname "$0")/odd-printers.py" >"$work/printers.json"
 start_server --data "$work/printers.json"
 start_app
-type_text "$server_address"
-key Tab Tab
-type_text demo
-key Tab
-type_text demo
+fill_in
 key Tab Tab space    # Verify
 wait_for "Verify fills the printer list" logged "name = 打印机 1000"
 # A click on the printer list's box, the fifth row of the form.
