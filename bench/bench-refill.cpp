@@ -135,7 +135,7 @@ public:
             std::fprintf(stderr, "Cancel never took effect\n");
             client_.finish(1);
         }
-        return static_cast<double>(exitNs_ - pressNs_) / 1e6;
+        return bench::msBetween(pressNs_, exitNs_);
     }
 
 private:
@@ -145,10 +145,6 @@ private:
     int64_t pressNs_ = 0;
     std::atomic<int64_t> exitNs_{0};
 };
-
-double msBetween(int64_t from, int64_t to) {
-    return static_cast<double>(to - from) / 1e6;
-}
 
 }  // namespace
 
@@ -171,7 +167,7 @@ int main(int argc, char* argv[]) {
             const int64_t startNs = bench::monotonicNs();
             const auto ticked = refills.refill(size);
             stalls.push_back(ticked.longestStallMs);
-            dones.push_back(msBetween(startNs, *ticked.doneNs));
+            dones.push_back(bench::msBetween(startNs, *ticked.doneNs));
         }
         if (size == kCancelSize) {
             cancelSizeDoneMs = bench::median(dones);

@@ -57,7 +57,7 @@ double pressUntilShown(bench::InProcess& client, const QString& text) {
         QCoreApplication::processEvents();
         QThread::usleep(100);
     }
-    return static_cast<double>(shownNs - pressNs) / 1e6;
+    return bench::msBetween(pressNs, shownNs);
 }
 
 size_t keepBody(char*, size_t size, size_t count, void*) {
@@ -77,7 +77,7 @@ double bareGet(const std::string& url) {
         std::fprintf(stderr, "bare GET failed: %s\n", curl_easy_strerror(result));
         std::exit(1);
     }
-    return static_cast<double>(endNs - startNs) / 1e6;
+    return bench::msBetween(startNs, endNs);
 }
 
 // A child's first round trip: milliseconds from its "press" mark to its "refreshed" mark.
@@ -91,7 +91,7 @@ double firstRoundTrip(const std::vector<std::string>& arguments) {
         std::fprintf(stderr, "%s never had its reply\n", arguments[0].c_str());
         std::exit(1);
     }
-    return static_cast<double>(*shown - *press) / 1e6;
+    return bench::msBetween(*press, *shown);
 }
 
 }  // namespace
