@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "support/BareGet.h"
 #include "support/BenchFiles.h"
 #include "support/ChildProcess.h"
 #include "support/Figures.h"
@@ -60,21 +61,13 @@ double pressUntilShown(bench::InProcess& client, const QString& text) {
     return bench::msBetween(pressNs, shownNs);
 }
 
-size_t keepBody(char*, size_t size, size_t count, void*) {
-    return size * count;
-}
-
 // One GET with nothing but libcurl's defaults; the milliseconds it took.
 double bareGet(const std::string& url) {
     const int64_t startNs = bench::monotonicNs();
-    CURL* handle = curl_easy_init();
-    curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, keepBody);
-    const CURLcode result = curl_easy_perform(handle);
-    curl_easy_cleanup(handle);
+    const std::string error = bench::getAndDiscard(url);
     const int64_t endNs = bench::monotonicNs();
-    if (result != CURLE_OK) {
-        std::fprintf(stderr, "bare GET failed: %s\n", curl_easy_strerror(result));
+    if (!error.empty()) {
+        std::fprintf(stderr, "bare GET failed: %s\n", error.c_str());
         std::exit(1);
     }
     return bench::msBetween(startNs, endNs);
