@@ -76,15 +76,14 @@ double bareGet(const std::string& url) {
 // A child's first round trip: milliseconds from its "press" mark to its "refreshed" mark.
 double firstRoundTrip(const std::vector<std::string>& arguments) {
     bench::ChildProcess child(arguments);
-    const bool refreshed = child.waitForMark("refreshed", kPressLimit).has_value();
+    const auto refreshed = child.waitForMark("refreshed", kPressLimit);
     const auto end = child.wait();
     const auto press = bench::findMark(end.output, "press");
-    const auto shown = bench::findMark(end.output, "refreshed");
-    if (!refreshed || !press || !shown) {
+    if (!refreshed || !press) {
         std::fprintf(stderr, "%s never had its reply\n", arguments[0].c_str());
         std::exit(1);
     }
-    return bench::msBetween(*press, *shown);
+    return bench::msBetween(*press, *refreshed);
 }
 
 }  // namespace
