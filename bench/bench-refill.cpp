@@ -54,7 +54,7 @@ std::string withSeparators(int number) {
 class Refills {
 public:
     explicit Refills(bench::InProcess& client)
-        : client_(client), list_(client.product().window().findChild<QComboBox*>("SelectPrinter")) {
+        : client_(client), list_(client.product().printerList()) {
         client.product().controller().setExitHandlerForTesting([this](int) {
             int64_t none = 0;
             exitNs_.compare_exchange_strong(none, bench::monotonicNs());
