@@ -8,6 +8,7 @@
 //   bench-refill [runs per size]
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLocale>
 #include <QPushButton>
 #include <QThread>
 #include <algorithm>
@@ -40,15 +41,7 @@ constexpr int64_t kAfterCancelNs = 2'000'000'000;
 
 // 20000 as "20,000".
 std::string withSeparators(int number) {
-    const std::string digits = std::to_string(number);
-    std::string text;
-    for (size_t at = 0; at < digits.size(); ++at) {
-        if (at > 0 && (digits.size() - at) % 3 == 0) {
-            text += ',';
-        }
-        text += digits[at];
-    }
-    return text;
+    return QLocale(QLocale::English).toString(number).toStdString();
 }
 
 class Refills {
