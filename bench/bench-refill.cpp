@@ -7,10 +7,8 @@
 // the process. Baselines: the same loop idle, and Cancel in the idle window.
 //   bench-refill [runs per size]
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QLocale>
 #include <QPushButton>
-#include <QThread>
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -96,8 +94,8 @@ public:
             });
         // RefreshDisplay returns once the main thread has run its part; never wait for it there.
         while (!shown) {
-            QCoreApplication::processEvents();
-            std::this_thread::sleep_for(100us);
+            bench::runWithTicks(
+                kRefillLimit, [] {}, [&] { return shown.load(); });
         }
         task.join();
         if (presser.joinable()) {
