@@ -25,6 +25,8 @@
 
 #ifdef BENCH_WITH_LIBCURL
 #include <curl/curl.h>
+
+#include "support/BareGet.h"
 #endif
 
 namespace {
@@ -33,23 +35,6 @@ namespace {
     std::fflush(nullptr);
     _exit(0);
 }
-
-#ifdef BENCH_WITH_LIBCURL
-size_t discard(char*, size_t size, size_t count, void*) {
-    return size * count;
-}
-
-void getAndDiscard(const std::string& url) {
-    CURL* handle = curl_easy_init();
-    curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, discard);
-    if (curl_easy_perform(handle) != CURLE_OK) {
-        std::fprintf(stderr, "the GET of %s failed\n", url.c_str());
-        _exit(1);
-    }
-    curl_easy_cleanup(handle);
-}
-#endif
 
 }  // namespace
 
@@ -82,7 +67,10 @@ int main(int argc, char* argv[]) {
 #ifdef BENCH_WITH_LIBCURL
         if (!getOnce.empty()) {
             bench::writeMark("press");
-            getAndDiscard(getOnce);
+            if (!bench::getAndDiscard(getOnce).empty()) {
+                std::fprintf(stderr, "the GET of %s failed\n", getOnce.c_str());
+                _exit(1);
+            }
             bench::writeMark("refreshed");
             endAtOnce();
         }

@@ -36,7 +36,7 @@ double pressUntilGone(const std::vector<std::string>& arguments,
     if (!press || end.status != 0) {
         fail("the program did not end with status 0 on the press");
     }
-    return static_cast<double>(end.goneNs - *press) / 1e6;
+    return bench::msBetween(*press, end.goneNs);
 }
 
 }  // namespace

@@ -7,9 +7,8 @@
 // the process. Baselines: the same loop idle, and Cancel in the idle window.
 //   bench-refill [runs per size]
 #include <QComboBox>
-#include <QCoreApplication>
+#include <QLocale>
 #include <QPushButton>
-#include <QThread>
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -40,21 +39,13 @@ constexpr int64_t kAfterCancelNs = 2'000'000'000;
 
 // 20000 as "20,000".
 std::string withSeparators(int number) {
-    const std::string digits = std::to_string(number);
-    std::string text;
-    for (size_t at = 0; at < digits.size(); ++at) {
-        if (at > 0 && (digits.size() - at) % 3 == 0) {
-            text += ',';
-        }
-        text += digits[at];
-    }
-    return text;
+    return QLocale(QLocale::English).toString(number).toStdString();
 }
 
 class Refills {
 public:
     explicit Refills(bench::InProcess& client)
-        : client_(client), list_(client.product().window().findChild<QComboBox*>("SelectPrinter")) {
+        : client_(client), list_(client.product().printerList()) {
         client.product().controller().setExitHandlerForTesting([this](int) {
             int64_t none = 0;
             exitNs_.compare_exchange_strong(none, bench::monotonicNs());
@@ -103,8 +94,8 @@ public:
             });
         // RefreshDisplay returns once the main thread has run its part; never wait for it there.
         while (!shown) {
-            QCoreApplication::processEvents();
-            std::this_thread::sleep_for(100us);
+            bench::runWithTicks(
+                kRefillLimit, [] {}, [&] { return shown.load(); });
         }
         task.join();
         if (presser.joinable()) {
@@ -135,7 +126,7 @@ public:
             std::fprintf(stderr, "Cancel never took effect\n");
             client_.finish(1);
         }
-        return static_cast<double>(exitNs_ - pressNs_) / 1e6;
+        return bench::msBetween(pressNs_, exitNs_);
     }
 
 private:
@@ -145,10 +136,6 @@ private:
     int64_t pressNs_ = 0;
     std::atomic<int64_t> exitNs_{0};
 };
-
-double msBetween(int64_t from, int64_t to) {
-    return static_cast<double>(to - from) / 1e6;
-}
 
 }  // namespace
 
@@ -171,7 +158,7 @@ int main(int argc, char* argv[]) {
             const int64_t startNs = bench::monotonicNs();
             const auto ticked = refills.refill(size);
             stalls.push_back(ticked.longestStallMs);
-            dones.push_back(msBetween(startNs, *ticked.doneNs));
+            dones.push_back(bench::msBetween(startNs, *ticked.doneNs));
         }
         if (size == kCancelSize) {
             cancelSizeDoneMs = bench::median(dones);

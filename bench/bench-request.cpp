@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "support/BareGet.h"
 #include "support/BenchFiles.h"
 #include "support/ChildProcess.h"
 #include "support/Figures.h"
@@ -57,41 +58,32 @@ double pressUntilShown(bench::InProcess& client, const QString& text) {
         QCoreApplication::processEvents();
         QThread::usleep(100);
     }
-    return static_cast<double>(shownNs - pressNs) / 1e6;
-}
-
-size_t keepBody(char*, size_t size, size_t count, void*) {
-    return size * count;
+    return bench::msBetween(pressNs, shownNs);
 }
 
 // One GET with nothing but libcurl's defaults; the milliseconds it took.
 double bareGet(const std::string& url) {
     const int64_t startNs = bench::monotonicNs();
-    CURL* handle = curl_easy_init();
-    curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, keepBody);
-    const CURLcode result = curl_easy_perform(handle);
-    curl_easy_cleanup(handle);
+    const std::string error = bench::getAndDiscard(url);
     const int64_t endNs = bench::monotonicNs();
-    if (result != CURLE_OK) {
-        std::fprintf(stderr, "bare GET failed: %s\n", curl_easy_strerror(result));
+    if (!error.empty()) {
+        std::fprintf(stderr, "bare GET failed: %s\n", error.c_str());
         std::exit(1);
     }
-    return static_cast<double>(endNs - startNs) / 1e6;
+    return bench::msBetween(startNs, endNs);
 }
 
 // A child's first round trip: milliseconds from its "press" mark to its "refreshed" mark.
 double firstRoundTrip(const std::vector<std::string>& arguments) {
     bench::ChildProcess child(arguments);
-    const bool refreshed = child.waitForMark("refreshed", kPressLimit).has_value();
+    const auto refreshed = child.waitForMark("refreshed", kPressLimit);
     const auto end = child.wait();
     const auto press = bench::findMark(end.output, "press");
-    const auto shown = bench::findMark(end.output, "refreshed");
-    if (!refreshed || !press || !shown) {
+    if (!refreshed || !press) {
         std::fprintf(stderr, "%s never had its reply\n", arguments[0].c_str());
         std::exit(1);
     }
-    return static_cast<double>(*shown - *press) / 1e6;
+    return bench::msBetween(*press, *refreshed);
 }
 
 }  // namespace

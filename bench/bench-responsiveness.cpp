@@ -4,13 +4,10 @@
 // baseline is the same window, idle, sampled as long.
 //   bench-responsiveness [seconds per scenario]
 #include <QComboBox>
-#include <QEventLoop>
 #include <QPushButton>
 #include <QTimer>
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 
 #include "support/Figures.h"
 #include "support/InProcess.h"
@@ -21,11 +18,6 @@
 namespace {
 
 constexpr std::chrono::milliseconds kModeSwitchInterval{20};
-
-// The longest gap between the ticks of a 1 ms timer while the scenario runs for the given time.
-double longestStall(std::chrono::milliseconds duration, const std::function<void()>& scenario) {
-    return bench::runWithTicks(duration, scenario).longestStallMs;
-}
 
 bench::Row stallRow(const std::string& what, double stall, double idle) {
     bench::Row row{what,
@@ -47,7 +39,7 @@ int main(int argc, char* argv[]) {
     bench::SilentServer silent;
     product.typeCredentials(silent.address());
 
-    const double idle = longestStall(duration, [] {});
+    const double idle = bench::runWithTicks(duration, [] {}).longestStallMs;
 
     QComboBox* modes = product.modeList();
     QTimer switcher;
@@ -56,14 +48,15 @@ int main(int argc, char* argv[]) {
         modes->setCurrentIndex((modes->currentIndex() + 1) % modes->count());
         ++switches;
     });
-    const double switching = longestStall(duration, [&] { switcher.start(kModeSwitchInterval); });
+    const double switching =
+        bench::runWithTicks(duration, [&] { switcher.start(kModeSwitchInterval); }).longestStallMs;
     switcher.stop();
     // Back to the user name and password, whose fields the Verify below sends.
     modes->setCurrentIndex(0);
     product.typeCredentials(silent.address());
 
-    const double verifying =
-        longestStall(duration, [&] { product.button("VerifyButton")->click(); });
+    const auto pressVerify = [&] { product.button("VerifyButton")->click(); };
+    const double verifying = bench::runWithTicks(duration, pressVerify).longestStallMs;
     if (!silent.waitForRequests(1, std::chrono::milliseconds(0))) {
         std::fprintf(stderr, "the Verify never reached the silent server\n");
         client.finish(1);

@@ -62,7 +62,7 @@ struct Starts {
         }
         for (const char* phase : kPhases) {
             if (const auto mark = bench::findMark(end.output, phase)) {
-                phases[phase].push_back(static_cast<double>(*mark - child.startedNs()) / 1e6);
+                phases[phase].push_back(bench::msBetween(child.startedNs(), *mark));
             }
         }
         peakMiB.push_back(static_cast<double>(end.peakResidentKiB) / 1024.0);

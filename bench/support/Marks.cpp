@@ -13,6 +13,10 @@ int64_t monotonicNs() {
     return int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
 }
 
+double msBetween(int64_t from, int64_t to) {
+    return static_cast<double>(to - from) / 1e6;
+}
+
 void writeMark(std::string_view label) {
     writeMark(label, monotonicNs());
 }

@@ -10,6 +10,8 @@
 namespace bench {
 
 int64_t monotonicNs();
+// The milliseconds from one moment of monotonicNs to another.
+double msBetween(int64_t from, int64_t to);
 
 // Writes "<label> <now>" on a line of its own at once, unbuffered, so that the line is out even if
 // the process ends right after.

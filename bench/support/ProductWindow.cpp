@@ -33,6 +33,10 @@ QComboBox* ProductWindow::modeList() const {
     return window_.findChild<QComboBox*>("AuthModeSelect");
 }
 
+QComboBox* ProductWindow::printerList() const {
+    return window_.findChild<QComboBox*>("SelectPrinter");
+}
+
 QLabel* ProductWindow::statusLine() const {
     return window_.findChild<QLabel*>("AuthMessageDisplay");
 }

@@ -26,6 +26,7 @@ public:
     QLineEdit* field(const char* name) const;
     QPushButton* button(const char* name) const;
     QComboBox* modeList() const;
+    QComboBox* printerList() const;
     QLabel* statusLine() const;
 
     // Types the server address and credentials into the window, as a user would before a press.
