@@ -28,14 +28,12 @@ const Lines kNoFile = {"GetLocaldata", "read data = (null)", "read file fail"};
 class SharedSettingsFolder : public LoginTest {
 protected:
     SharedSettingsFolder() : controller(controls) {
-        HttpInterface::resetForTesting();
         controller.setExitHandlerForTesting([](int) {});
         controls[TextOutlet::ServerIP].text = "192.0.2.10";
         controls[TextOutlet::UserName].text = "张三";
         // Without a mode, Confirm goes straight from the press to the save.
         controls[ListOutlet::AuthModeSelect].selected = -1;
     }
-    ~SharedSettingsFolder() override { HttpInterface::resetForTesting(); }
 
     // Presses Confirm and reports what the user then sees and why a save failed.
     nlohmann::json confirm() {
@@ -186,7 +184,6 @@ TEST_F(SharedSettingsFolder, ADamagedFileIsReplacedByTheSaveInsteadOfStoppingIt)
 }
 
 TEST_F(SharedSettingsFolder, APipeSocketDeviceOrFolderAtEitherPathReadsAsNoFileAndIsNeverWritten) {
-    paths::setEndpointMapFile(dir.file("VirtualConfig").string());
     // A socket is made by binding one to the path; each stays bound while the test runs.
     std::vector<int> sockets;
     const auto makeSocket = [&sockets](const fs::path& path) {
@@ -234,7 +231,6 @@ TEST_F(SharedSettingsFolder, APipeSocketDeviceOrFolderAtEitherPathReadsAsNoFileA
     for (const int fd : sockets) {
         ::close(fd);
     }
-    paths::setEndpointMapFile(paths::kEndpointMapFile);
 }
 
 TEST_F(SharedSettingsFolder, ALinkToARegularFileIsReadAndItsTargetSaved) {

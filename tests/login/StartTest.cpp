@@ -11,7 +11,6 @@
 #include "common/PropertyList.h"
 #include "login/LoginView.h"
 #include "login/UiViewController.h"
-#include "printservice/HttpInterface.h"
 #include "support/RawServer.h"
 
 namespace {
@@ -131,7 +130,6 @@ TEST_F(Start, TheRealWindowGivesBackLongStoredValuesUnchanged) {
     saved["vantorix"]["select_printer_name"] = longPrinter;
     writeSettings(saved);
 
-    HttpInterface::resetForTesting();
     LoginView view;
     UiViewController controller(view);
     controller.setExitHandlerForTesting([](int) {});
@@ -145,7 +143,6 @@ TEST_F(Start, TheRealWindowGivesBackLongStoredValuesUnchanged) {
     EXPECT_EQ(root->at("vantorix").at("UserName"), longName);
     EXPECT_EQ(root->at("vantorix").at("select_printer_name"), longPrinter);
     EXPECT_EQ(root->at("vantorix").at("PassWord"), kSaved["vantorix"]["PassWord"]);
-    HttpInterface::resetForTesting();
 }
 
 namespace {

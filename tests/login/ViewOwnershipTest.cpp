@@ -12,15 +12,11 @@
 #include "app/AppDelegate.h"
 #include "login/LoginView.h"
 #include "login/UiViewController.h"
-#include "printservice/HttpInterface.h"
 
 namespace {
 
 class ViewOwnership : public LoginTest {
 protected:
-    ViewOwnership() { HttpInterface::resetForTesting(); }
-    ~ViewOwnership() override { HttpInterface::resetForTesting(); }
-
     void launch() {
         delegate->setWindow(window.get());
         window->show();
