@@ -16,13 +16,13 @@ using Lines = std::vector<std::string>;
 
 const nlohmann::json kPrinters = nlohmann::json::array(
     {{{"id", "P-1"}, {"name", "一楼彩色"}}, {{"id", 2}, {"name", "二楼黑白"}}, {{"id", 3}}});
-const std::string kAccepted =
-    nlohmann::json{{"code", "01"}, {"directDeviceList", kPrinters}}.dump();
-const std::string kRefused = R"({"code":"02","err":"denied"})";
 
 std::string acceptedWith(const nlohmann::json& printers) {
     return nlohmann::json{{"code", "01"}, {"directDeviceList", printers}}.dump();
 }
+
+const std::string kAccepted = acceptedWith(kPrinters);
+const std::string kRefused = R"({"code":"02","err":"denied"})";
 
 // A workstation whose domain probe, once armed, waits until the test lets it go: it holds a task
 // after the task has recorded its server and before it sends its request.
@@ -230,7 +230,7 @@ TEST_F(LoginFlow, TheRefillListsCardSwipeFirstThenEachNamedPrinterOnceInTheServe
         SCOPED_TRACE(c.name);
         HttpInterface::resetForTesting();
         type(server.address(), "张三", "pw");
-        server.reply(200, nlohmann::json{{"code", "01"}, {"directDeviceList", c.printers}}.dump());
+        server.reply(200, acceptedWith(c.printers));
         controller.VerifyAuth();
         finish();
         EXPECT_EQ(controls[ListOutlet::SelectPrinter].items, c.expected);
@@ -250,7 +250,7 @@ TEST_F(LoginFlow, ManyPrintersReachTheListInOneChangeInOrderAndOnce) {
         printers.push_back({{"id", i}, {"name", "P" + std::to_string(i)}});
     }
     type(server.address(), "张三", "pw");
-    server.reply(200, nlohmann::json{{"code", "01"}, {"directDeviceList", printers}}.dump());
+    server.reply(200, acceptedWith(printers));
     controller.VerifyAuth();
     finish();
     EXPECT_EQ(controls[ListOutlet::SelectPrinter].items, expected);
