@@ -3,7 +3,6 @@
 
 #include "HeldReplies.h"
 #include "LoginTestFixture.h"
-#include "common/PropertyList.h"
 #include "login/UiViewController.h"
 #include "printservice/HttpInterface.h"
 #include "settings/Aes256Text.h"
@@ -77,10 +76,6 @@ protected:
     void waitForMessage(const std::string& message) {
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return controls[TextOutlet::AuthMessageDisplay].text == message; }, 5000));
-    }
-    std::optional<nlohmann::json> savedSettings() const {
-        const auto root = plistfile::readDictionary(settingsPath());
-        return root ? std::optional(root->at("vantorix")) : std::nullopt;
     }
     // The messages of the status line, in the order they were shown.
     Lines messages() const {

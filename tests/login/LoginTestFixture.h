@@ -8,6 +8,7 @@
 
 #include "RecordingControls.h"
 #include "common/Paths.h"
+#include "common/PropertyList.h"
 #include "login/LoginState.h"
 #include "support/FixedHostIdentity.h"
 #include "support/TestSeams.h"
@@ -35,6 +36,11 @@ protected:
     std::filesystem::path settingsPath() const { return dir.file("VirtualFile"); }
     void writeSettings(const nlohmann::json& root) const {
         writeFile(settingsPath(), xmlPlist(root));
+    }
+    // The client's dictionary of the settings file; nothing when the file is no dictionary.
+    std::optional<nlohmann::json> savedSettings() const {
+        const auto root = plistfile::readDictionary(settingsPath());
+        return root ? std::optional(root->at("vantorix")) : std::nullopt;
     }
 
     TempDir dir;

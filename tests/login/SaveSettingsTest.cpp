@@ -28,10 +28,10 @@ protected:
         controls[TextOutlet::UserPassWord].text = "打印123";
     }
 
-    nlohmann::json saved() {
-        const auto root = plistfile::readDictionary(settingsPath());
-        EXPECT_TRUE(root);
-        return root ? root->at("vantorix") : nlohmann::json();
+    nlohmann::json saved() const {
+        const auto settings = savedSettings();
+        EXPECT_TRUE(settings);
+        return settings.value_or(nlohmann::json());
     }
 
     UiViewController controller;

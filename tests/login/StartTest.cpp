@@ -8,7 +8,6 @@
 
 #include "LoginTestFixture.h"
 #include "app/AppDelegate.h"
-#include "common/PropertyList.h"
 #include "login/LoginView.h"
 #include "login/UiViewController.h"
 #include "support/RawServer.h"
@@ -138,11 +137,11 @@ TEST_F(Start, TheRealWindowGivesBackLongStoredValuesUnchanged) {
     ASSERT_TRUE(
         QTest::qWaitFor([&controller] { return controller.activeTasksForTesting() == 0; }, 20000));
     EXPECT_EQ(view.controls().stringValue(TextOutlet::AuthMessageDisplay), "登录成功");
-    const auto root = plistfile::readDictionary(settingsPath());
-    ASSERT_TRUE(root);
-    EXPECT_EQ(root->at("vantorix").at("UserName"), longName);
-    EXPECT_EQ(root->at("vantorix").at("select_printer_name"), longPrinter);
-    EXPECT_EQ(root->at("vantorix").at("PassWord"), kSaved["vantorix"]["PassWord"]);
+    const auto stored = savedSettings();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->at("UserName"), longName);
+    EXPECT_EQ(stored->at("select_printer_name"), longPrinter);
+    EXPECT_EQ(stored->at("PassWord"), kSaved["vantorix"]["PassWord"]);
 }
 
 namespace {
