@@ -66,10 +66,7 @@ protected:
         controls.selectItemWithObjectValue(ListOutlet::AuthModeSelect, mode);
         controls.clearCalls();
     }
-    void finish() {
-        EXPECT_TRUE(
-            QTest::qWaitFor([this] { return controller.activeTasksForTesting() == 0; }, 5000));
-    }
+    void finish() { EXPECT_TRUE(tasksEnded(controller, 5000)); }
     static void waitForRequests(const TestServer& server, size_t count) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return server.received().size() >= count; }, 5000));
     }

@@ -10,6 +10,7 @@
 #include "common/Paths.h"
 #include "common/PropertyList.h"
 #include "login/LoginState.h"
+#include "login/UiViewController.h"
 #include "support/FixedHostIdentity.h"
 #include "support/TestSeams.h"
 #include "support/TestSupport.h"
@@ -23,6 +24,13 @@ inline void passTimersOf(std::chrono::milliseconds delay) {
     bool fired = false;
     QTimer::singleShot(delay, Qt::PreciseTimer, [&fired] { fired = true; });
     EXPECT_TRUE(QTest::qWaitFor([&fired] { return fired; }, 20000));
+}
+
+// Turns the event loop until the controller runs no task or the timeout has passed; whether its
+// tasks ended.
+inline bool tasksEnded(const UiViewController& controller, int timeoutMs) {
+    return QTest::qWaitFor([&controller] { return controller.activeTasksForTesting() == 0; },
+                           timeoutMs);
 }
 
 // Recording controls for a controller, with the test seams installed (temporary settings and

@@ -6,7 +6,6 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <QtTest/QTest>
 #include <cstring>
 
 #include "LoginTestFixture.h"
@@ -39,8 +38,7 @@ protected:
     nlohmann::json confirm() {
         log.clear();
         controller.ConfirmButton();
-        const bool finished =
-            QTest::qWaitFor([this] { return controller.activeTasksForTesting() == 0; }, 20000);
+        const bool finished = tasksEnded(controller, 20000);
         nlohmann::json failures = nlohmann::json::array();
         for (const auto& line : log.lines()) {
             if (line.rfind("save settings fail = ", 0) == 0) {

@@ -134,8 +134,7 @@ TEST_F(Start, TheRealWindowGivesBackLongStoredValuesUnchanged) {
     controller.setExitHandlerForTesting([](int) {});
     controller.test();
     controller.ConfirmButton();
-    ASSERT_TRUE(
-        QTest::qWaitFor([&controller] { return controller.activeTasksForTesting() == 0; }, 20000));
+    ASSERT_TRUE(tasksEnded(controller, 20000));
     EXPECT_EQ(view.controls().stringValue(TextOutlet::AuthMessageDisplay), "登录成功");
     const auto stored = savedSettings();
     ASSERT_TRUE(stored);

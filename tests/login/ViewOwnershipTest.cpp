@@ -77,7 +77,7 @@ TEST_F(ViewOwnership, ATaskThatEndsAfterTheWindowHasGoneShowsNothing) {
     window.reset();
     held.letGo();
     // The accepted reply's printers and message have no window to go to: the task just ends.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return controller->activeTasksForTesting() == 0; }, 5000));
+    EXPECT_TRUE(tasksEnded(*controller, 5000));
     EXPECT_EQ(controller->view(), nullptr);
     delegate.reset();
 }
