@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+#include <QMainWindow>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <chrono>
 
 #include "RecordingControls.h"
+#include "app/AppDelegate.h"
 #include "common/Paths.h"
 #include "common/PropertyList.h"
 #include "login/LoginState.h"
@@ -31,6 +34,29 @@ inline void passTimersOf(std::chrono::milliseconds delay) {
 inline bool tasksEnded(const UiViewController& controller, int timeoutMs) {
     return QTest::qWaitFor([&controller] { return controller.activeTasksForTesting() == 0; },
                            timeoutMs);
+}
+
+// Starts the real window the way the program does: the delegate takes it, it shows, the launch
+// ends.
+inline void launchWindow(AppDelegate& delegate, QMainWindow& window) {
+    delegate.setWindow(&window);
+    window.show();
+    delegate.applicationDidFinishLaunching();
+}
+
+// The window's widget of that kind and name.
+template <typename Widget>
+Widget* child(const QWidget& window, const char* name) {
+    auto* widget = window.findChild<Widget*>(name);
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+}
+
+// Types the server address into the window, and "demo" as user name and password.
+inline void fillLogin(const QWidget& window, const std::string& address) {
+    window.findChild<QLineEdit*>("ServerIP")->setText(QString::fromStdString(address));
+    window.findChild<QLineEdit*>("UserName")->setText("demo");
+    window.findChild<QLineEdit*>("UserPassWord")->setText("demo");
 }
 
 // Recording controls for a controller, with the test seams installed (temporary settings and
