@@ -127,7 +127,7 @@ TEST_F(SharedSettingsFolder, EachWayOfSharingTheFolderSavesWholeOrShowsTheFailur
             ASSERT_EQ(::chmod(file.c_str(), row.fileMode), 0);
         }
 
-        const auto report = withoutPrivileges({}, [this] { return confirm(); }, {kSharingGroup});
+        const auto report = withoutPrivileges([this] { return confirm(); }, {kSharingGroup});
         ASSERT_EQ(report.value("finished", false), true) << report.dump();
         EXPECT_EQ(report["message"], row.saved ? "登录成功" : "保存登录设置失败");
         EXPECT_EQ(report["failures"].size(), row.saved ? 0u : 1u) << report.dump();
