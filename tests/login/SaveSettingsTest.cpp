@@ -1,13 +1,9 @@
-#include <unistd.h>
-
-#include <QtTest/QTest>
 #include <functional>
 
 #include "LoginTestFixture.h"
 #include "common/PropertyList.h"
 #include "common/SecretMask.h"
 #include "login/UiViewController.h"
-#include "printservice/HttpInterface.h"
 
 namespace {
 
@@ -22,11 +18,7 @@ SettingsValues confirmedValues() {
 
 class SaveSettings : public LoginTest {
 protected:
-    SaveSettings() : controller(controls) {
-        controls[TextOutlet::ServerIP].text = "192.0.2.10";
-        controls[TextOutlet::UserName].text = "张三";
-        controls[TextOutlet::UserPassWord].text = "打印123";
-    }
+    SaveSettings() : controller(controls) {}
 
     nlohmann::json saved() const {
         const auto settings = savedSettings();
