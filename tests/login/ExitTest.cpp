@@ -1,6 +1,5 @@
 // The process really ends: each test runs the real window in a child process.
 #include <QApplication>
-#include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QtTest/QTest>
@@ -20,13 +19,9 @@ protected:
     // Starts the window in this process, fills the server address and presses a button.
     void pressInWindow(const std::string& address, const char* button) {
         window = std::make_unique<QMainWindow>();
-        delegate.setWindow(window.get());
-        window->show();
-        delegate.applicationDidFinishLaunching();
+        launchWindow(delegate, *window);
         delegate.uiViewController()->setExitDelayForTesting(kTestExitDelay);
-        window->findChild<QLineEdit*>("ServerIP")->setText(QString::fromStdString(address));
-        window->findChild<QLineEdit*>("UserName")->setText("demo");
-        window->findChild<QLineEdit*>("UserPassWord")->setText("demo");
+        fillLogin(*window, address);
         QTest::mouseClick(window->findChild<QPushButton*>(button), Qt::LeftButton);
     }
 

@@ -3,7 +3,6 @@
 
 #include "HeldReplies.h"
 #include "LoginTestFixture.h"
-#include "common/PropertyList.h"
 #include "login/UiViewController.h"
 #include "printservice/HttpInterface.h"
 #include "settings/Aes256Text.h"
@@ -16,13 +15,13 @@ using Lines = std::vector<std::string>;
 
 const nlohmann::json kPrinters = nlohmann::json::array(
     {{{"id", "P-1"}, {"name", "一楼彩色"}}, {{"id", 2}, {"name", "二楼黑白"}}, {{"id", 3}}});
-const std::string kAccepted =
-    nlohmann::json{{"code", "01"}, {"directDeviceList", kPrinters}}.dump();
-const std::string kRefused = R"({"code":"02","err":"denied"})";
 
 std::string acceptedWith(const nlohmann::json& printers) {
     return nlohmann::json{{"code", "01"}, {"directDeviceList", printers}}.dump();
 }
+
+const std::string kAccepted = acceptedWith(kPrinters);
+const std::string kRefused = R"({"code":"02","err":"denied"})";
 
 // A workstation whose domain probe, once armed, waits until the test lets it go: it holds a task
 // after the task has recorded its server and before it sends its request.
@@ -67,20 +66,13 @@ protected:
         controls.selectItemWithObjectValue(ListOutlet::AuthModeSelect, mode);
         controls.clearCalls();
     }
-    void finish() {
-        EXPECT_TRUE(
-            QTest::qWaitFor([this] { return controller.activeTasksForTesting() == 0; }, 5000));
-    }
+    void finish() { EXPECT_TRUE(tasksEnded(controller, 5000)); }
     static void waitForRequests(const TestServer& server, size_t count) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return server.received().size() >= count; }, 5000));
     }
     void waitForMessage(const std::string& message) {
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return controls[TextOutlet::AuthMessageDisplay].text == message; }, 5000));
-    }
-    std::optional<nlohmann::json> savedSettings() const {
-        const auto root = plistfile::readDictionary(settingsPath());
-        return root ? std::optional(root->at("vantorix")) : std::nullopt;
     }
     // The messages of the status line, in the order they were shown.
     Lines messages() const {
@@ -230,7 +222,7 @@ TEST_F(LoginFlow, TheRefillListsCardSwipeFirstThenEachNamedPrinterOnceInTheServe
         SCOPED_TRACE(c.name);
         HttpInterface::resetForTesting();
         type(server.address(), "张三", "pw");
-        server.reply(200, nlohmann::json{{"code", "01"}, {"directDeviceList", c.printers}}.dump());
+        server.reply(200, acceptedWith(c.printers));
         controller.VerifyAuth();
         finish();
         EXPECT_EQ(controls[ListOutlet::SelectPrinter].items, c.expected);
@@ -250,7 +242,7 @@ TEST_F(LoginFlow, ManyPrintersReachTheListInOneChangeInOrderAndOnce) {
         printers.push_back({{"id", i}, {"name", "P" + std::to_string(i)}});
     }
     type(server.address(), "张三", "pw");
-    server.reply(200, nlohmann::json{{"code", "01"}, {"directDeviceList", printers}}.dump());
+    server.reply(200, acceptedWith(printers));
     controller.VerifyAuth();
     finish();
     EXPECT_EQ(controls[ListOutlet::SelectPrinter].items, expected);

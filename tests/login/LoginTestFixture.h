@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+#include <QMainWindow>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <chrono>
 
 #include "RecordingControls.h"
+#include "app/AppDelegate.h"
 #include "common/Paths.h"
+#include "common/PropertyList.h"
 #include "login/LoginState.h"
+#include "login/UiViewController.h"
 #include "support/FixedHostIdentity.h"
 #include "support/TestSeams.h"
 #include "support/TestSupport.h"
@@ -24,6 +29,36 @@ inline void passTimersOf(std::chrono::milliseconds delay) {
     EXPECT_TRUE(QTest::qWaitFor([&fired] { return fired; }, 20000));
 }
 
+// Turns the event loop until the controller runs no task or the timeout has passed; whether its
+// tasks ended.
+inline bool tasksEnded(const UiViewController& controller, int timeoutMs) {
+    return QTest::qWaitFor([&controller] { return controller.activeTasksForTesting() == 0; },
+                           timeoutMs);
+}
+
+// Starts the real window the way the program does: the delegate takes it, it shows, the launch
+// ends.
+inline void launchWindow(AppDelegate& delegate, QMainWindow& window) {
+    delegate.setWindow(&window);
+    window.show();
+    delegate.applicationDidFinishLaunching();
+}
+
+// The window's widget of that kind and name.
+template <typename Widget>
+Widget* child(const QWidget& window, const char* name) {
+    auto* widget = window.findChild<Widget*>(name);
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+}
+
+// Types the server address into the window, and "demo" as user name and password.
+inline void fillLogin(const QWidget& window, const std::string& address) {
+    window.findChild<QLineEdit*>("ServerIP")->setText(QString::fromStdString(address));
+    window.findChild<QLineEdit*>("UserName")->setText("demo");
+    window.findChild<QLineEdit*>("UserPassWord")->setText("demo");
+}
+
 // Recording controls for a controller, with the test seams installed (temporary settings and
 // endpoint map paths, a fixed workstation identity, a fresh HttpInterface), the login state as at
 // start and the log captured.
@@ -35,6 +70,11 @@ protected:
     std::filesystem::path settingsPath() const { return dir.file("VirtualFile"); }
     void writeSettings(const nlohmann::json& root) const {
         writeFile(settingsPath(), xmlPlist(root));
+    }
+    // The client's dictionary of the settings file; nothing when the file is no dictionary.
+    std::optional<nlohmann::json> savedSettings() const {
+        const auto root = plistfile::readDictionary(settingsPath());
+        return root ? std::optional(root->at("vantorix")) : std::nullopt;
     }
 
     TempDir dir;

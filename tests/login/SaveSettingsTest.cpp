@@ -1,13 +1,9 @@
-#include <unistd.h>
-
-#include <QtTest/QTest>
 #include <functional>
 
 #include "LoginTestFixture.h"
 #include "common/PropertyList.h"
 #include "common/SecretMask.h"
 #include "login/UiViewController.h"
-#include "printservice/HttpInterface.h"
 
 namespace {
 
@@ -22,16 +18,12 @@ SettingsValues confirmedValues() {
 
 class SaveSettings : public LoginTest {
 protected:
-    SaveSettings() : controller(controls) {
-        controls[TextOutlet::ServerIP].text = "192.0.2.10";
-        controls[TextOutlet::UserName].text = "张三";
-        controls[TextOutlet::UserPassWord].text = "打印123";
-    }
+    SaveSettings() : controller(controls) {}
 
-    nlohmann::json saved() {
-        const auto root = plistfile::readDictionary(settingsPath());
-        EXPECT_TRUE(root);
-        return root ? root->at("vantorix") : nlohmann::json();
+    nlohmann::json saved() const {
+        const auto settings = savedSettings();
+        EXPECT_TRUE(settings);
+        return settings.value_or(nlohmann::json());
     }
 
     UiViewController controller;

@@ -37,8 +37,7 @@ protected:
     void press(void (UiViewController::*button)(), const std::string& reply) {
         server.reply(200, reply);
         (controller.*button)();
-        EXPECT_TRUE(
-            QTest::qWaitFor([this] { return controller.activeTasksForTesting() == 0; }, 20000));
+        EXPECT_TRUE(tasksEnded(controller, 20000));
     }
 
     TestServer server;

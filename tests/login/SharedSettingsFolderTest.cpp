@@ -6,7 +6,6 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <QtTest/QTest>
 #include <cstring>
 
 #include "LoginTestFixture.h"
@@ -28,21 +27,18 @@ const Lines kNoFile = {"GetLocaldata", "read data = (null)", "read file fail"};
 class SharedSettingsFolder : public LoginTest {
 protected:
     SharedSettingsFolder() : controller(controls) {
-        HttpInterface::resetForTesting();
         controller.setExitHandlerForTesting([](int) {});
         controls[TextOutlet::ServerIP].text = "192.0.2.10";
         controls[TextOutlet::UserName].text = "张三";
         // Without a mode, Confirm goes straight from the press to the save.
         controls[ListOutlet::AuthModeSelect].selected = -1;
     }
-    ~SharedSettingsFolder() override { HttpInterface::resetForTesting(); }
 
     // Presses Confirm and reports what the user then sees and why a save failed.
     nlohmann::json confirm() {
         log.clear();
         controller.ConfirmButton();
-        const bool finished =
-            QTest::qWaitFor([this] { return controller.activeTasksForTesting() == 0; }, 20000);
+        const bool finished = tasksEnded(controller, 20000);
         nlohmann::json failures = nlohmann::json::array();
         for (const auto& line : log.lines()) {
             if (line.rfind("save settings fail = ", 0) == 0) {
@@ -131,7 +127,7 @@ TEST_F(SharedSettingsFolder, EachWayOfSharingTheFolderSavesWholeOrShowsTheFailur
             ASSERT_EQ(::chmod(file.c_str(), row.fileMode), 0);
         }
 
-        const auto report = withoutPrivileges({}, [this] { return confirm(); }, {kSharingGroup});
+        const auto report = withoutPrivileges([this] { return confirm(); }, {kSharingGroup});
         ASSERT_EQ(report.value("finished", false), true) << report.dump();
         EXPECT_EQ(report["message"], row.saved ? "登录成功" : "保存登录设置失败");
         EXPECT_EQ(report["failures"].size(), row.saved ? 0u : 1u) << report.dump();
@@ -186,7 +182,6 @@ TEST_F(SharedSettingsFolder, ADamagedFileIsReplacedByTheSaveInsteadOfStoppingIt)
 }
 
 TEST_F(SharedSettingsFolder, APipeSocketDeviceOrFolderAtEitherPathReadsAsNoFileAndIsNeverWritten) {
-    paths::setEndpointMapFile(dir.file("VirtualConfig").string());
     // A socket is made by binding one to the path; each stays bound while the test runs.
     std::vector<int> sockets;
     const auto makeSocket = [&sockets](const fs::path& path) {
@@ -234,7 +229,6 @@ TEST_F(SharedSettingsFolder, APipeSocketDeviceOrFolderAtEitherPathReadsAsNoFileA
     for (const int fd : sockets) {
         ::close(fd);
     }
-    paths::setEndpointMapFile(paths::kEndpointMapFile);
 }
 
 TEST_F(SharedSettingsFolder, ALinkToARegularFileIsReadAndItsTargetSaved) {

@@ -8,10 +8,8 @@
 
 #include "LoginTestFixture.h"
 #include "app/AppDelegate.h"
-#include "common/PropertyList.h"
 #include "login/LoginView.h"
 #include "login/UiViewController.h"
-#include "printservice/HttpInterface.h"
 #include "support/RawServer.h"
 
 namespace {
@@ -24,13 +22,6 @@ const nlohmann::json kSaved = {{"vantorix",
                                  {"PassWord", "b0f29a4882bbf26371531cfc11602631"},
                                  {"AuthMode", "用户名密码"},
                                  {"select_printer_name", "财务部打印机"}}}};
-
-template <typename Widget>
-Widget* child(QWidget* window, const char* name) {
-    auto* widget = window->findChild<Widget*>(name);
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
-}
 
 class Start : public LoginTest {};
 
@@ -62,24 +53,22 @@ TEST_F(Start, TheRealWindowShowsTheSavedSettings) {
     writeSettings(kSaved);
     QMainWindow window;
     AppDelegate delegate;
-    delegate.setWindow(&window);
-    window.show();
-    delegate.applicationDidFinishLaunching();
+    launchWindow(delegate, window);
 
     const Lines lines = log.lines();
     ASSERT_GE(lines.size(), 4u);
     EXPECT_EQ(Lines(lines.begin(), lines.begin() + 4),
               (Lines{"applicationDidFinishLaunching1", "applicationDidFinishLaunching2",
                      "applicationDidFinishLaunching3", "GetLocaldata"}));
-    EXPECT_EQ(child<QLineEdit>(&window, "ServerIP")->text(), "192.0.2.10");
-    EXPECT_EQ(child<QLineEdit>(&window, "UserName")->text(), "张三");
-    EXPECT_EQ(child<QLineEdit>(&window, "UserPassWord")->text(), "打印123");
-    EXPECT_EQ(child<QLineEdit>(&window, "UserPassWord")->echoMode(), QLineEdit::Password);
-    auto* printers = child<QComboBox>(&window, "SelectPrinter");
+    EXPECT_EQ(child<QLineEdit>(window, "ServerIP")->text(), "192.0.2.10");
+    EXPECT_EQ(child<QLineEdit>(window, "UserName")->text(), "张三");
+    EXPECT_EQ(child<QLineEdit>(window, "UserPassWord")->text(), "打印123");
+    EXPECT_EQ(child<QLineEdit>(window, "UserPassWord")->echoMode(), QLineEdit::Password);
+    auto* printers = child<QComboBox>(window, "SelectPrinter");
     EXPECT_EQ(printers->count(), 2);
     EXPECT_EQ(printers->currentText(), "财务部打印机");
     EXPECT_FALSE(printers->isEditable());
-    auto* modes = child<QComboBox>(&window, "AuthModeSelect");
+    auto* modes = child<QComboBox>(window, "AuthModeSelect");
     EXPECT_FALSE(modes->isEditable());
     EXPECT_EQ(modes->currentText(), "用户名密码");
     EXPECT_EQ(login::user_name.get(), "张三");
@@ -96,11 +85,11 @@ TEST_F(Start, TheSavedModeStartsTheWindowInThatModesState) {
     delegate.setWindow(&window);
     delegate.applicationDidFinishLaunching();
 
-    EXPECT_EQ(child<QLabel>(&window, "authLabel")->text(), "Mac地址：");
-    auto* user = child<QLineEdit>(&window, "UserName");
+    EXPECT_EQ(child<QLabel>(window, "authLabel")->text(), "Mac地址：");
+    auto* user = child<QLineEdit>(window, "UserName");
     EXPECT_EQ(user->text(), "00:0A:FF:10:3C:07");
     EXPECT_FALSE(user->isEnabled());
-    EXPECT_FALSE(child<QLineEdit>(&window, "UserPassWord")->isEnabled());
+    EXPECT_FALSE(child<QLineEdit>(window, "UserPassWord")->isEnabled());
     EXPECT_EQ(login::user_name.get(), "00:0A:FF:10:3C:07");
 }
 
@@ -108,12 +97,10 @@ TEST_F(Start, HiddenServerModeHidesTheFieldAndItsCaption) {
     writeSettings({{"vantorix", {{"ServerIP_Mode", "3"}, {"ServerIp", "192.0.2.10"}}}});
     QMainWindow window;
     AppDelegate delegate;
-    delegate.setWindow(&window);
-    window.show();
-    delegate.applicationDidFinishLaunching();
-    EXPECT_FALSE(child<QLineEdit>(&window, "ServerIP")->isVisible());
-    EXPECT_FALSE(child<QLabel>(&window, "ServerIPLabel")->isVisible());
-    EXPECT_EQ(child<QLineEdit>(&window, "ServerIP")->text(), "192.0.2.10");
+    launchWindow(delegate, window);
+    EXPECT_FALSE(child<QLineEdit>(window, "ServerIP")->isVisible());
+    EXPECT_FALSE(child<QLabel>(window, "ServerIPLabel")->isVisible());
+    EXPECT_EQ(child<QLineEdit>(window, "ServerIP")->text(), "192.0.2.10");
 }
 
 TEST_F(Start, TheRealWindowGivesBackLongStoredValuesUnchanged) {
@@ -131,21 +118,18 @@ TEST_F(Start, TheRealWindowGivesBackLongStoredValuesUnchanged) {
     saved["vantorix"]["select_printer_name"] = longPrinter;
     writeSettings(saved);
 
-    HttpInterface::resetForTesting();
     LoginView view;
     UiViewController controller(view);
     controller.setExitHandlerForTesting([](int) {});
     controller.test();
     controller.ConfirmButton();
-    ASSERT_TRUE(
-        QTest::qWaitFor([&controller] { return controller.activeTasksForTesting() == 0; }, 20000));
+    ASSERT_TRUE(tasksEnded(controller, 20000));
     EXPECT_EQ(view.controls().stringValue(TextOutlet::AuthMessageDisplay), "登录成功");
-    const auto root = plistfile::readDictionary(settingsPath());
-    ASSERT_TRUE(root);
-    EXPECT_EQ(root->at("vantorix").at("UserName"), longName);
-    EXPECT_EQ(root->at("vantorix").at("select_printer_name"), longPrinter);
-    EXPECT_EQ(root->at("vantorix").at("PassWord"), kSaved["vantorix"]["PassWord"]);
-    HttpInterface::resetForTesting();
+    const auto stored = savedSettings();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->at("UserName"), longName);
+    EXPECT_EQ(stored->at("select_printer_name"), longPrinter);
+    EXPECT_EQ(stored->at("PassWord"), kSaved["vantorix"]["PassWord"]);
 }
 
 namespace {

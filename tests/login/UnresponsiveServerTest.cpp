@@ -47,6 +47,6 @@ TEST_F(UnresponsiveServer, TheWindowKeepsAnsweringWhileVerifyWaits) {
     const bool answered = QTest::qWaitFor([&] { return ticksWhileWaiting >= 5; }, 20000);
     letGo.set_value();
     EXPECT_TRUE(answered);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return controller.activeTasksForTesting() == 0; }, 20000));
+    EXPECT_TRUE(tasksEnded(controller, 20000));
     EXPECT_EQ(controls[TextOutlet::AuthMessageDisplay].text, "连接服务器失败");
 }

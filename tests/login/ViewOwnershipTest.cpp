@@ -12,25 +12,11 @@
 #include "app/AppDelegate.h"
 #include "login/LoginView.h"
 #include "login/UiViewController.h"
-#include "printservice/HttpInterface.h"
 
 namespace {
 
 class ViewOwnership : public LoginTest {
 protected:
-    ViewOwnership() { HttpInterface::resetForTesting(); }
-    ~ViewOwnership() override { HttpInterface::resetForTesting(); }
-
-    void launch() {
-        delegate->setWindow(window.get());
-        window->show();
-        delegate->applicationDidFinishLaunching();
-    }
-    template <typename Widget>
-    Widget* child(const char* name) const {
-        return window->findChild<Widget*>(name);
-    }
-
     std::unique_ptr<QMainWindow> window = std::make_unique<QMainWindow>();
     std::unique_ptr<AppDelegate> delegate = std::make_unique<AppDelegate>();
 };
@@ -38,7 +24,7 @@ protected:
 }  // namespace
 
 TEST_F(ViewOwnership, TheWindowMayGoBeforeTheDelegate) {
-    launch();
+    launchWindow(*delegate, *window);
     const UiViewController* controller = delegate->uiViewController();
     ASSERT_NE(controller->view(), nullptr);
     window.reset();
@@ -48,21 +34,21 @@ TEST_F(ViewOwnership, TheWindowMayGoBeforeTheDelegate) {
 }
 
 TEST_F(ViewOwnership, AWindowThatOutlivesTheDelegateCallsNothingAnyMore) {
-    launch();
+    launchWindow(*delegate, *window);
     const QPointer<QWidget> view = delegate->uiViewController()->view();
     delegate.reset();
     ASSERT_TRUE(view) << "the window owns the view";
 
     // A mode change, the buttons with no server address and a click on the background would each
     // change the window if they reached a controller.
-    child<QComboBox>("AuthModeSelect")->setCurrentIndex(2);
-    QTest::mouseClick(child<QPushButton>("VerifyButton"), Qt::LeftButton);
-    QTest::mouseClick(child<QPushButton>("ConfirmButton"), Qt::LeftButton);
+    child<QComboBox>(*window, "AuthModeSelect")->setCurrentIndex(2);
+    QTest::mouseClick(child<QPushButton>(*window, "VerifyButton"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(*window, "ConfirmButton"), Qt::LeftButton);
     QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(2, 2));
-    EXPECT_EQ(child<QLabel>("authLabel")->text(), "用户名：");
-    EXPECT_TRUE(child<QLineEdit>("UserName")->isEnabled());
-    EXPECT_TRUE(child<QLabel>("AuthMessageDisplay")->isHidden());
-    EXPECT_EQ(child<QLabel>("AuthMessageDisplay")->text(), "");
+    EXPECT_EQ(child<QLabel>(*window, "authLabel")->text(), "用户名：");
+    EXPECT_TRUE(child<QLineEdit>(*window, "UserName")->isEnabled());
+    EXPECT_TRUE(child<QLabel>(*window, "AuthMessageDisplay")->isHidden());
+    EXPECT_EQ(child<QLabel>(*window, "AuthMessageDisplay")->text(), "");
     window.reset();
 }
 
@@ -70,18 +56,16 @@ TEST_F(ViewOwnership, ATaskThatEndsAfterTheWindowHasGoneShowsNothing) {
     TestServer server;
     HeldReplies held;
     held.holdOn(server, R"({"code":"01","directDeviceList":[{"id":"P-1","name":"一楼"}]})");
-    launch();
+    launchWindow(*delegate, *window);
     UiViewController* controller = delegate->uiViewController();
-    child<QLineEdit>("ServerIP")->setText(QString::fromStdString(server.address()));
-    child<QLineEdit>("UserName")->setText("demo");
-    child<QLineEdit>("UserPassWord")->setText("demo");
-    QTest::mouseClick(child<QPushButton>("VerifyButton"), Qt::LeftButton);
+    fillLogin(*window, server.address());
+    QTest::mouseClick(child<QPushButton>(*window, "VerifyButton"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !server.received().empty(); }, 5000));
 
     window.reset();
     held.letGo();
     // The accepted reply's printers and message have no window to go to: the task just ends.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return controller->activeTasksForTesting() == 0; }, 5000));
+    EXPECT_TRUE(tasksEnded(*controller, 5000));
     EXPECT_EQ(controller->view(), nullptr);
     delegate.reset();
 }

@@ -6,15 +6,9 @@
 
 #include <string>
 
-nlohmann::json withoutPrivileges(const std::vector<std::filesystem::path>& files,
-                                 const std::function<nlohmann::json()>& work,
+nlohmann::json withoutPrivileges(const std::function<nlohmann::json()>& work,
                                  const std::vector<gid_t>& groups) {
     const bool root = ::geteuid() == 0;
-    for (const auto& file : files) {
-        if (root && ::chown(file.c_str(), kNobody, kNobodyGroup) != 0) {
-            return {{"skip", "cannot give the files to nobody"}};
-        }
-    }
     int channel[2];
     if (::pipe(channel) != 0) {
         return {{"failed", "no pipe"}};

@@ -2,7 +2,6 @@
 
 #include <sys/types.h>
 
-#include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <vector>
@@ -15,9 +14,8 @@ inline constexpr uid_t kOtherUser = 65533;
 inline constexpr gid_t kSharingGroup = 65533;
 
 // Runs work in a child process on which permission bits bind: as root it first becomes kNobody,
-// with kNobodyGroup and the supplementary groups given, the given files made nobody's. Returns
-// what the work reported, or {"skip": reason}, or {"failed": how the child ended} when it ended
-// without a report.
-nlohmann::json withoutPrivileges(const std::vector<std::filesystem::path>& files,
-                                 const std::function<nlohmann::json()>& work,
+// with kNobodyGroup and the supplementary groups given. Returns what the work reported, or
+// {"skip": reason} when the child could not become nobody, or {"failed": how the child ended}
+// when it ended without a report.
+nlohmann::json withoutPrivileges(const std::function<nlohmann::json()>& work,
                                  const std::vector<gid_t>& groups = {});
