@@ -6,6 +6,7 @@
 #include <QProxyStyle>
 #include <QStylePainter>
 #include <QToolTip>
+#include <algorithm>
 
 #include "login/AuthModes.h"
 #include "login/PrinterListModel.h"
