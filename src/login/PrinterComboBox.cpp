@@ -5,7 +5,9 @@
 #include <QListView>
 #include <QProxyStyle>
 #include <QStylePainter>
+#include <QTextLayout>
 #include <QToolTip>
+#include <QtMath>
 #include <algorithm>
 
 #include "login/AuthModes.h"
@@ -31,16 +33,19 @@ public:
 
 // The rows of the list all take the height of one row, so that a long list stays fast; Qt takes it
 // from the last row. A name of one script alone gives a row too low for the glyphs of another
-// script, whose font is taller: every row is made as tall as one that holds both.
+// script, whose font is taller: every row is made as tall as a line that holds both.
 class PrinterRowDelegate : public QItemDelegate {
 public:
     using QItemDelegate::QItemDelegate;
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QSize size = QItemDelegate::sizeHint(option, index);
-        const QString bothScripts = QString::fromUtf8(kCardSwipeEntry) + QStringLiteral(" Ag");
-        size.setHeight(std::max(
-            size.height(), textRectangle(nullptr, QRect(), option.font, bothScripts).height()));
+        QTextLayout bothScripts(QString::fromUtf8(kCardSwipeEntry) + QStringLiteral(" Ag"),
+                                option.font);
+        bothScripts.beginLayout();
+        bothScripts.createLine();
+        bothScripts.endLayout();
+        size.setHeight(std::max(size.height(), qCeil(bothScripts.boundingRect().height())));
         return size;
     }
 };

@@ -1,5 +1,5 @@
 // The rows of the window's two selection lists, opened, are tall enough for the fonts that draw
-// their text, a fallback font for Chinese included, whatever scripts the printer names are in. The
+// their text and no taller than two lines, a fallback font for Chinese included, whatever scripts the printer names are in. The
 // test runs at two scale factors (QT_SCALE_FACTOR, set by CTest), in a light and a dark style.
 #include <gtest/gtest.h>
 
@@ -58,6 +58,8 @@ void expectRowsFitTheirText(QComboBox* box) {
         SCOPED_TRACE(text.toStdString());
         EXPECT_GT(needed, 0);
         EXPECT_GE(list->visualRect(index).height(), std::ceil(needed));
+        // Nor is a row as tall as two lines: the list shows as many rows as it can.
+        EXPECT_LT(list->visualRect(index).height(), 2 * needed);
     }
     box->hidePopup();
 }
