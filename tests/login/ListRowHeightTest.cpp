@@ -1,6 +1,7 @@
 // The rows of the window's two selection lists, opened, are tall enough for the fonts that draw
-// their text and no taller than two lines, a fallback font for Chinese included, whatever scripts the printer names are in. The
-// test runs at two scale factors (QT_SCALE_FACTOR, set by CTest), in a light and a dark style.
+// their text, a fallback font for Chinese included, and no taller than two lines, whatever scripts
+// the printer names are in. The test runs at two scale factors (QT_SCALE_FACTOR, set by CTest), in
+// a light and a dark style.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
