@@ -18,22 +18,20 @@ source "$here/harness.sh"
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
 atspi() { /usr/bin/python3 "$here/atspi.py" "$@"; }
-tree() { atspi tree "$app"; }
-# The control with the focus, as role|name; the status line's message.
-focused() { tree | grep "|focused|" | cut -d'|' -f1,2; }
-message() { tree | grep "^notification|" | cut -d'|' -f2; }
-focus_is() { [[ $(focused) == "$1" ]]; }
-message_is() { [[ $(message) == "$1" ]]; }
-announced() { grep -qFx -- "$1" "$work/announced" || { cat "$work/announced" >&2; false; }; }
-# expect_tree DESCRIPTION EXPECTED: until the tree reads EXPECTED, one line per control.
-expect_tree() {
-    local deadline=$((SECONDS + 20))
-    until [[ $(tree) == "$2" ]]; do
-        ((SECONDS < deadline)) || fail "$1; the tree reads:
-$(tree)"
-        sleep 0.05
-    done
+# The tree, one line per control: role|name|labelled by|focused|enabled. The last one read stays in
+# $work/tree, which a failure shows.
+tree() { atspi tree "$app" | tee "$work/tree"; }
+eval "harness_$(declare -f fail)"
+fail() {
+    [[ -s $work/tree ]] && { echo "--- the accessibility tree last read"; cat "$work/tree"; } >&2
+    harness_fail "$@"
 }
+tree_reads() { [[ $(tree) == "$1" ]]; }
+tree_has() { grep -qFx -- "$1" <<<"$(tree)"; }
+# The control with the focus, as role|name; the status line's message.
+focus_is() { [[ $(grep "|focused|" <<<"$(tree)" | cut -d'|' -f1,2) == "$1" ]]; }
+message_is() { [[ $(grep "^notification|" <<<"$(tree)" | cut -d'|' -f2) == "$1" ]]; }
+announced() { grep -qFx -- "$1" "$work/announced"; }
 
 start_server
 # Listening before the program starts, so that the program sends the listener every event.
@@ -45,7 +43,7 @@ start_app
 
 # role|name|labelled by|focused|enabled. A selection list is named by its chosen item and labelled
 # by its caption.
-expect_tree "each control is named by its caption" "filler||||enabled
+wait_for "each control is named by its caption" tree_reads "filler||||enabled
 label|服务器地址：|||enabled
 text|服务器地址：|服务器地址：|focused|enabled
 label|认证方式：|||enabled
@@ -60,6 +58,15 @@ notification||||enabled
 push button|验证|||enabled
 push button|确定|||enabled
 push button|取消|||enabled"
+
+# The user field is named by the caption of the chosen mode.
+key Tab Down    # 域名
+wait_for "the user field is named 域名：" tree_has "text|域名：|域名：||"
+wait_for "the mode list is named by its choice" tree_has "combo box|域名|认证方式：|focused|enabled"
+key Up    # 用户名密码
+wait_for "the user field is named 用户名：" tree_has "text|用户名：|用户名：||enabled"
+key shift+Tab
+wait_for "Shift+Tab goes back to the address" focus_is "text|服务器地址："
 
 # 验证 from the keyboard without a password: the focus goes to the password field.
 type_text "$server_address"
@@ -81,7 +88,7 @@ wait_for "the message is announced" announced "打印机刷新成功"
 key Tab space
 wait_for "the login is saved" message_is "登录成功"
 wait_for "the message is announced" announced "登录成功"
-expect_tree "only 取消 stays usable" "filler||||enabled
+wait_for "only 取消 stays usable" tree_reads "filler||||enabled
 label|服务器地址：|||enabled
 text|服务器地址：|服务器地址：||
 label|认证方式：|||enabled
