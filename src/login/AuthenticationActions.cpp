@@ -68,6 +68,9 @@ std::optional<UiViewController::Press> UiViewController::pressOf(LoginControls& 
 
 std::optional<UiViewController::Press> UiViewController::beginAuthentication(
     const char* statusText) {
+    if (loginSaved_) {
+        return std::nullopt;
+    }
     controls().makeFirstResponder(std::nullopt);
     controls().setHidden(TextOutlet::AuthMessageDisplay, false);
     // Every press, even one refused here, makes the outcomes of earlier presses stale.
@@ -146,6 +149,10 @@ void UiViewController::showSaveOutcome(bool saved) {
         controls().setStringValue(TextOutlet::AuthMessageDisplay, "保存登录设置失败");
         return;
     }
+    // The settings are kept and the window closes in a moment: nothing more can be started, as
+    // its outcome would be cut off by the exit. Cancel still closes at once.
+    loginSaved_ = true;
+    controls().disableInput();
     controls().setStringValue(TextOutlet::AuthMessageDisplay, "登录成功");
     QTimer::singleShot(exitDelay_, Qt::PreciseTimer, &lifetime_, [this] { exitProcess_(0); });
 }

@@ -67,9 +67,13 @@ public:
     // Replaces all items at once, in order: one change of the list however many items it holds.
     virtual void setItemsWithObjectValues(ListOutlet outlet, std::vector<std::string> values) = 0;
 
-    // Keyboard focus: a control takes it; nothing means the window itself takes it, which ends any
-    // editing in progress.
+    // Keyboard focus: a control takes it. Nothing ends any editing in progress and leaves the focus
+    // where it is, on the control the user pressed.
     virtual void makeFirstResponder(std::optional<Outlet> outlet) = 0;
+
+    // Once a login is saved and the window is about to close: every control but Cancel is disabled,
+    // and Cancel has the focus.
+    virtual void disableInput() = 0;
 };
 
 // The actions the window's buttons, keys and background clicks trigger.

@@ -67,8 +67,8 @@ void LoginView::reserveStatusLine() {
 }
 
 void LoginView::keyPressEvent(QKeyEvent* event) {
-    // Keys reach the window when the control with the focus leaves them, or when the window itself
-    // holds the focus. An open selection list keeps its keys: Escape closes it, Return picks.
+    // Keys reach the window when the control with the focus leaves them. An open selection list
+    // keeps its keys: Escape closes it, Return picks.
     switch (event->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter: {

@@ -36,7 +36,7 @@ private:
     void reserveStatusLine();
 
     std::unique_ptr<Ui::LoginView> ui_;
-    LoginViewControls controls_{*this, *ui_};
+    LoginViewControls controls_{*ui_};
     LoginActions* actions_ = nullptr;
     bool shownBefore_ = false;
 };

@@ -1,6 +1,9 @@
 #include "login/LoginViewControls.h"
 
+#include <QAccessible>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,8 +37,7 @@ std::vector<std::string> fromQt(const QStringList& texts) {
 
 }  // namespace
 
-LoginViewControls::LoginViewControls(QWidget& view, const Ui::LoginView& ui)
-    : view_(view), ui_(ui) {}
+LoginViewControls::LoginViewControls(const Ui::LoginView& ui) : ui_(ui) {}
 
 LoginViewControls::~LoginViewControls() {
     for (const QMetaObject::Connection& connection : delegateConnections_) {
@@ -95,11 +97,16 @@ void LoginViewControls::setStringValue(TextOutlet outlet, const std::string& tex
         field->setText(toQt(text));
         return;
     }
+    if (outlet == TextOutlet::AuthMessageDisplay) {
+        ui_.AuthMessageDisplay->showMessage(toQt(text));
+        return;
+    }
     auto* label = qobject_cast<QLabel*>(widget);
     label->setText(toQt(text));
-    // Screen readers announce the status line through its description.
-    if (outlet == TextOutlet::AuthMessageDisplay) {
-        label->setAccessibleDescription(toQt(text));
+    // A field is named by its caption: a new caption renames it for screen readers.
+    if (QWidget* field = label->buddy()) {
+        QAccessibleEvent renamed(field, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&renamed);
     }
 }
 
@@ -182,6 +189,25 @@ void LoginViewControls::setItemsWithObjectValues(ListOutlet outlet,
 }
 
 void LoginViewControls::makeFirstResponder(std::optional<Outlet> outlet) {
-    QWidget* responder = outlet ? control(*outlet) : &view_;
-    responder->setFocus(Qt::OtherFocusReason);
+    if (!outlet) {
+        // A field's text is final as typed; only a composition still open in the input method is
+        // not, and it is committed. The focus stays where the user left it.
+        QGuiApplication::inputMethod()->commit();
+        return;
+    }
+    // A hidden or disabled control cannot hold the focus; it then stays where it is.
+    QWidget* responder = control(*outlet);
+    if (!responder->isHidden()) {
+        responder->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void LoginViewControls::disableInput() {
+    // Cancel takes the focus first, so that it does not pass through each control disabled below.
+    ui_.CancelButton->setFocus(Qt::OtherFocusReason);
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             ui_.ServerIP, ui_.AuthModeSelect, ui_.UserName, ui_.UserPassWord, ui_.SelectPrinter,
+             ui_.VerifyButton, ui_.ConfirmButton}) {
+        control->setEnabled(false);
+    }
 }

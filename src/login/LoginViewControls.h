@@ -15,8 +15,7 @@ class QWidget;
 // lives exactly as long as the widgets it works on.
 class LoginViewControls final : public LoginControls {
 public:
-    // The widgets of ui belong to view, which takes the focus when no control is to have it.
-    LoginViewControls(QWidget& view, const Ui::LoginView& ui);
+    explicit LoginViewControls(const Ui::LoginView& ui);
     ~LoginViewControls() override;
     LoginViewControls(const LoginViewControls&) = delete;
     LoginViewControls& operator=(const LoginViewControls&) = delete;
@@ -34,13 +33,13 @@ public:
     void addItemWithObjectValue(ListOutlet outlet, const std::string& value) override;
     void setItemsWithObjectValues(ListOutlet outlet, std::vector<std::string> values) override;
     void makeFirstResponder(std::optional<Outlet> outlet) override;
+    void disableInput() override;
 
 private:
     QWidget* control(Outlet outlet) const;
     QWidget* textControl(TextOutlet outlet) const;
     QComboBox* list(ListOutlet outlet) const;
 
-    QWidget& view_;
     const Ui::LoginView& ui_;
     // Each list's connection to its delegate, cut when the delegate or these controls go.
     std::array<QMetaObject::Connection, 2> delegateConnections_;

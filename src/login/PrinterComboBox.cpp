@@ -1,11 +1,16 @@
 #include "login/PrinterComboBox.h"
 
 #include <QHelpEvent>
+#include <QItemDelegate>
 #include <QListView>
 #include <QProxyStyle>
 #include <QStylePainter>
+#include <QTextLayout>
 #include <QToolTip>
+#include <QtMath>
+#include <algorithm>
 
+#include "login/AuthModes.h"
 #include "login/PrinterListModel.h"
 
 namespace {
@@ -26,6 +31,25 @@ public:
     }
 };
 
+// The rows of the list all take the height of one row, so that a long list stays fast; Qt takes it
+// from the last row. A name of one script alone gives a row too low for the glyphs of another
+// script, whose font is taller: every row is made as tall as a line that holds both.
+class PrinterRowDelegate : public QItemDelegate {
+public:
+    using QItemDelegate::QItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QItemDelegate::sizeHint(option, index);
+        QTextLayout bothScripts(QString::fromUtf8(kCardSwipeEntry) + QStringLiteral(" Ag"),
+                                option.font);
+        bothScripts.beginLayout();
+        bothScripts.createLine();
+        bothScripts.endLayout();
+        size.setHeight(std::max(size.height(), qCeil(bothScripts.boundingRect().height())));
+        return size;
+    }
+};
+
 }  // namespace
 
 PrinterComboBox::PrinterComboBox(QWidget* parent)
@@ -38,6 +62,7 @@ PrinterComboBox::PrinterComboBox(QWidget* parent)
     // The box's width comes from the window, never from the longest name.
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(kMinimumVisibleCharacters);
+    setItemDelegate(new PrinterRowDelegate(this));
     if (auto* list = qobject_cast<QListView*>(view())) {
         list->setUniformItemSizes(true);
         list->setTextElideMode(Qt::ElideRight);

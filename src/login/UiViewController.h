@@ -100,7 +100,7 @@ private:
     bool hasControls() const;
 
     // The part of Verify and Confirm on the main thread: nothing when the server address is not a
-    // host[:port].
+    // host[:port], or after a saved login.
     std::optional<Press> beginAuthentication(const char* statusText);
     void startTask(std::function<void()> task);
     static void verifyTask(const Press& press, const TaskLink& link);
@@ -118,6 +118,8 @@ private:
     std::function<void(int)> exitProcess_;
     std::chrono::milliseconds exitDelay_ = kExitDelay;
     int activeTasks_ = 0;
+    // A login has been saved and the process ends shortly.
+    bool loginSaved_ = false;
     // Lives exactly as long as the controller: the context of the tasks' hand-offs, of their
     // completion and of the delayed exit, so none of them reaches a destroyed controller.
     QObject lifetime_;

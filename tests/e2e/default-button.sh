@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
-# Confirm is the window's default button: Return or Enter presses it from a text field, from a
-# closed selection box and from the window itself after a press cleared the focus; a focused button
-# is pressed by Return, Enter and Space; in an open list Return or Enter picks the item and presses
-# nothing.
+# Confirm is the window's default button: Return or Enter presses it from a text field and from a
+# closed selection box; a focused button, which keeps the focus once pressed, is pressed by Return,
+# Enter and Space; in an open list Return or Enter picks the item and presses nothing.
 # Confirm is told apart by the program's "SaveData" log line, Verify by the printer records it logs.
 # shellcheck source=tests/e2e/harness.sh
 source "$(dirname "$0")/harness.sh"
@@ -57,14 +56,18 @@ for pressed in Return KP_Enter space; do
     (($(requests) == before)) || fail "$pressed on Cancel sent a request"
 done
 
-# Return after Verify cleared the focus: the window itself holds it and Confirm is pressed.
+# Return after Verify pressed from the keyboard: the focus stays on Verify, which Return presses
+# again.
 rm -f "$settings"
 start_app
 fill_in
 key Tab Tab space    # Verify
 wait_for "Verify is done" verified
 key Return
-expect_confirm "Return after Verify cleared the focus"
+verified_twice() { (($(grep -c "name = 二楼黑白打印机" "$work/app.log") == 2)); }
+wait_for "Return on Verify, which kept the focus, presses Verify" verified_twice
+logged "SaveData = " && fail "Return after Verify pressed Confirm"
+stop_app
 
 # Return or Enter in the open printer list picks the item and presses nothing; the next Return
 # confirms the picked printer.

@@ -1,4 +1,5 @@
 #include <QtTest/QTest>
+#include <algorithm>
 #include <future>
 
 #include "HeldReplies.h"
@@ -316,6 +317,27 @@ TEST_F(LoginFlow, ConfirmAcceptedSavesShowsSuccessAndThenEnds) {
     EXPECT_EQ(messageAtExit, "登录成功");
 }
 
+TEST_F(LoginFlow, AfterASavedLoginNoPressStartsAnythingAndTheExitStaysAsScheduled) {
+    chooseMode("Mac地址");
+    type(server.address(), "", "");
+    server.reply(200, kAccepted);
+    controller.setExitDelayForTesting(std::chrono::milliseconds(300));
+    controller.ConfirmButton();
+    waitForMessage("登录成功");
+    EXPECT_EQ(controls.calls().back(), "AuthMessageDisplay.setStringValue(登录成功)");
+    EXPECT_NE(std::find(controls.calls().begin(), controls.calls().end(), "window.disableInput()"),
+              controls.calls().end());
+    controls.clearCalls();
+    controller.ConfirmButton();
+    controller.VerifyAuth();
+    finish();
+    EXPECT_TRUE(controls.calls().empty());
+    EXPECT_EQ(server.received().size(), 1u);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !exits.empty(); }, 5000));
+    EXPECT_EQ(exits, std::vector<int>{0});
+    EXPECT_EQ(messageAtExit, "登录成功");
+}
+
 TEST_F(LoginFlow, ConfirmRefusedSavesNothingAndKeepsRunning) {
     chooseMode("Mac地址");
     type(server.address(), "", "");
@@ -480,8 +502,11 @@ TEST_F(LoginFlow, AnAddressIsSentAndSavedAsHostAndPortOrNotSentAtAll) {
         controls.clearCalls();
         const size_t before = server.received().size();
         controls[TextOutlet::ServerIP].text = c.typed;
-        controller.ConfirmButton();
-        finish();
+        // A window takes no press after a saved login: each press is that of a window of its own.
+        UiViewController pressed(controls);
+        pressed.setExitHandlerForTesting([](int) {});
+        pressed.ConfirmButton();
+        EXPECT_TRUE(tasksEnded(pressed, 5000));
         const auto received = server.received();
         if (c.sent.empty()) {
             EXPECT_EQ(messages(), Lines{"请输入服务器地址"});

@@ -144,3 +144,13 @@ void RecordingControls::makeFirstResponder(std::optional<Outlet> outlet) {
                      (outlet ? outletName(*outlet) : "nil") + ")");
     firstResponder_ = outlet;
 }
+
+void RecordingControls::disableInput() {
+    calls_.push_back("window.disableInput()");
+    for (const Outlet outlet :
+         {Outlet(TextOutlet::ServerIP), Outlet(ListOutlet::AuthModeSelect),
+          Outlet(TextOutlet::UserName), Outlet(TextOutlet::UserPassWord),
+          Outlet(ListOutlet::SelectPrinter), Outlet(ButtonOutlet::VerifyButton)}) {
+        controls_[outlet].enabled = false;
+    }
+}

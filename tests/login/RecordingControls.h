@@ -34,6 +34,7 @@ public:
     void addItemWithObjectValue(ListOutlet outlet, const std::string& value) override;
     void setItemsWithObjectValues(ListOutlet outlet, std::vector<std::string> values) override;
     void makeFirstResponder(std::optional<Outlet> outlet) override;
+    void disableInput() override;
 
     Control& operator[](Outlet outlet) { return controls_[outlet]; }
     const std::vector<std::string>& calls() const { return calls_; }

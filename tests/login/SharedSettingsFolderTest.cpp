@@ -37,8 +37,11 @@ protected:
     // Presses Confirm and reports what the user then sees and why a save failed.
     nlohmann::json confirm() {
         log.clear();
-        controller.ConfirmButton();
-        const bool finished = tasksEnded(controller, 20000);
+        // A window takes no press after a saved login: each press is that of a window of its own.
+        UiViewController pressed(controls);
+        pressed.setExitHandlerForTesting([](int) {});
+        pressed.ConfirmButton();
+        const bool finished = tasksEnded(pressed, 20000);
         nlohmann::json failures = nlohmann::json::array();
         for (const auto& line : log.lines()) {
             if (line.rfind("save settings fail = ", 0) == 0) {

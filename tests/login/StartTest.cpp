@@ -144,7 +144,7 @@ struct ActionSpy : LoginActions {
 
 }  // namespace
 
-TEST(LoginViewKeyboard, NamesTabOrderAndKeysAreThoseUsersExpect) {
+TEST(LoginViewKeyboard, TabOrderAndKeysAreThoseUsersExpect) {
     LoginView view;
     ActionSpy spy;
     view.setActionTarget(&spy);
@@ -158,12 +158,8 @@ TEST(LoginViewKeyboard, NamesTabOrderAndKeysAreThoseUsersExpect) {
     for (size_t i = 0; i < order.size(); ++i) {
         auto* widget = view.findChild<QWidget*>(QString::fromStdString(order[i]));
         ASSERT_NE(widget, nullptr) << order[i];
-        EXPECT_EQ(widget->accessibleName().toStdString(), order[i]);
         EXPECT_EQ(QApplication::focusWidget(), widget) << "tab stop " << i;
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    }
-    for (const char* name : {"ServerIPLabel", "AuthMessageDisplay", "authLabel"}) {
-        EXPECT_EQ(view.findChild<QWidget*>(name)->accessibleName().toStdString(), name);
     }
 
     QTest::keyClick(view.findChild<QLineEdit*>("UserPassWord"), Qt::Key_Return);
@@ -173,14 +169,6 @@ TEST(LoginViewKeyboard, NamesTabOrderAndKeysAreThoseUsersExpect) {
     QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(spy.actions,
               (Lines{"ConfirmButton", "ConfirmButton", "VerifyCancel", "VerifyAuth", "mouseUp"}));
-}
-
-TEST(LoginViewKeyboard, TheStatusLineDescribesItsMessageToScreenReaders) {
-    LoginView view;
-    view.controls().setStringValue(TextOutlet::AuthMessageDisplay, "请输入服务器地址");
-    auto* status = view.findChild<QLabel*>("AuthMessageDisplay");
-    EXPECT_EQ(status->accessibleDescription(), "请输入服务器地址");
-    EXPECT_TRUE(status->isHidden());
 }
 
 TEST_F(Start, CancelEndsTheProcessAtOnceWithStatusZero) {

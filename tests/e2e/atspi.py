@@ -1,0 +1,80 @@
+#!/usr/bin/python3
+"""Reads the program's window as a screen reader does, through the accessibility tree (AT-SPI).
+   atspi.py tree PID      one line per control: role|name|labelled by|focused|enabled
+   atspi.py centre PID ROLE NAME
+                          the screen position of the middle of that control: "x y"
+   atspi.py announcements  prints the name of each notification that shows, one per line, until
+                          it is stopped; it prints "listening" first."""
+import sys
+
+import pyatspi
+
+
+def application(pid):
+    desktop = pyatspi.Registry.getDesktop(0)
+    for app in desktop:
+        if app is not None and app.get_process_id() == pid:
+            return app
+    sys.exit(f"no application with process {pid} in the accessibility tree")
+
+
+def controls(node):
+    """The objects below node, in order; a selection list's items stay out, as its name says which
+    one is chosen."""
+    for child in node:
+        if child is None:
+            continue
+        yield child
+        if child.getRole() != pyatspi.ROLE_COMBO_BOX:
+            yield from controls(child)
+
+
+def labels(node):
+    return ",".join(relation.getTarget(i).name
+                    for relation in node.getRelationSet()
+                    if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY
+                    for i in range(relation.getNTargets()))
+
+
+def tree(pid):
+    for frame in application(pid):
+        for node in controls(frame):
+            state = node.getState()
+            print("|".join([node.getRoleName(), node.name, labels(node),
+                            "focused" if state.contains(pyatspi.STATE_FOCUSED) else "",
+                            "enabled" if state.contains(pyatspi.STATE_ENABLED) else ""]))
+
+
+def centre(pid, role, name):
+    for frame in application(pid):
+        for node in controls(frame):
+            if node.getRoleName() == role and node.name == name:
+                extents = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                print(extents.x + extents.width // 2, extents.y + extents.height // 2)
+                return
+    sys.exit(f"no {role} named {name}")
+
+
+def announcements():
+    def shown(event):
+        if event.type.startswith("object:state-changed:showing") and event.detail1 \
+                and event.source.getRole() == pyatspi.ROLE_NOTIFICATION:
+            print(event.source.name, flush=True)
+
+    # A screen reader hears of name changes too, which keeps the names it reads current.
+    pyatspi.Registry.registerEventListener(shown, "object:state-changed:showing",
+                                           "object:property-change:accessible-name")
+    print("listening", flush=True)
+    pyatspi.Registry.start()
+
+
+if __name__ == "__main__":
+    command = sys.argv[1]
+    if command == "tree":
+        tree(int(sys.argv[2]))
+    elif command == "centre":
+        centre(int(sys.argv[2]), sys.argv[3], sys.argv[4])
+    elif command == "announcements":
+        announcements()
+    else:
+        sys.exit(__doc__)
