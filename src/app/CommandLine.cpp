@@ -9,12 +9,12 @@ namespace {
 
 constexpr int usageError = 2;
 
-// The options QApplication takes from the same command line once this parse has passed them.
-// --help-all lists them; --help does not.
+// The options Qt takes from the same command line once this parse has passed them. --help-all
+// lists them (Qt itself lists those of QCoreApplication); --help does not.
 struct QtOption {
     const char* name;
-    const char* description;
-    const char* valueName;  // nullptr for a switch
+    const char* description;  // nullptr for one that Qt lists itself
+    const char* valueName;    // nullptr for a switch
 };
 constexpr QtOption qtOptions[] = {
     {"platform", "Qt: the platform plugin, such as xcb, wayland or offscreen.", "name[:options]"},
@@ -22,7 +22,7 @@ constexpr QtOption qtOptions[] = {
     {"platformtheme", "Qt: the platform theme.", "theme"},
     {"plugin", "Qt: an extra plugin to load, such as an input device.", "plugin"},
     {"qwindowgeometry", "Qt: the window's size and place, such as 480x260+0+0.", "geometry"},
-    {"geometry", "Qt (X11): the same as -qwindowgeometry.", "geometry"},
+    {"geometry", "Qt (X11): the same as --qwindowgeometry.", "geometry"},
     {"qwindowicon", "Qt: the window's icon.", "icon"},
     {"qwindowtitle", "Qt: the window's title.", "title"},
     {"display", "Qt (X11): the X display, such as :0.", "display"},
@@ -32,6 +32,7 @@ constexpr QtOption qtOptions[] = {
     {"style", "Qt: the widget style, such as fusion.", "style"},
     {"stylesheet", "Qt: a style sheet file for the widgets.", "file"},
     {"widgetcount", "Qt: report the widgets left at the end.", nullptr},
+    {"qmljsdebugger", nullptr, "value"},
 };
 
 void describe(QCommandLineParser& parser, bool listQtOptions) {
@@ -46,9 +47,10 @@ void describe(QCommandLineParser& parser, bool listQtOptions) {
     parser.addHelpOption();
     parser.addVersionOption();
     for (const QtOption& qt : qtOptions) {
-        QCommandLineOption option(QString::fromLatin1(qt.name), QString::fromLatin1(qt.description),
+        QCommandLineOption option(QString::fromLatin1(qt.name),
+                                  QString::fromLatin1(qt.description ? qt.description : ""),
                                   QString::fromLatin1(qt.valueName ? qt.valueName : ""));
-        if (!listQtOptions) {
+        if (!listQtOptions || !qt.description) {
             option.setFlags(QCommandLineOption::HiddenFromHelp);
         }
         parser.addOption(option);

@@ -37,7 +37,8 @@ Run runProgram(const QStringList& arguments, bool display) {
             QString::fromLocal8Bit(process.readAllStandardError())};
 }
 
-const QString usage = QStringLiteral("Usage: vantorix-login [options]");
+// The usage names the program as it was called.
+const QString usage = QStringLiteral("Usage: " VANTORIX_PROGRAM " [options]");
 
 }  // namespace
 
@@ -54,7 +55,7 @@ TEST(CommandLine, RefusesWhatItDoesNotTakeWithTheErrorAndTheUsage) {
         {{QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("--bogus")},
          QStringLiteral("vantorix-login: Unknown option 'bogus'.")},
         {{QStringLiteral("--version=1")},
-         QStringLiteral("vantorix-login: Unexpected value after '--version=1'.")},
+         QStringLiteral("vantorix-login: Unexpected value after '--version'.")},
     };
     for (const Case& c : cases) {
         for (const bool display : {false, true}) {
@@ -78,10 +79,10 @@ TEST(CommandLine, AnswersHelpAndVersionWithoutADisplay) {
         {{QStringLiteral("-h")},
          {usage, QStringLiteral("-h, --help"), QStringLiteral("--help-all"),
           QStringLiteral("-v, --version")},
-         {QStringLiteral("-platform")}},
+         {QStringLiteral("--platform")}},
         {{QStringLiteral("--help")}, {usage, QStringLiteral("-v, --version")}, {}},
         {{QStringLiteral("--help-all")},
-         {usage, QStringLiteral("-platform <name[:options]>"), QStringLiteral("-style <style>")},
+         {usage, QStringLiteral("--platform <name[:options]>"), QStringLiteral("--style <style>")},
          {}},
         {{QStringLiteral("-v")}, {version}, {}},
         {{QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("--version")},
