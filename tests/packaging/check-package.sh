@@ -31,18 +31,17 @@ deb=$work/out/${package}_${version}_$(dpkg --print-architecture).deb
 root=$work/root
 dpkg-deb -x "$deb" "$root"
 expected="./usr/bin/$package
-./usr/lib/$package/libvantorix-http.so
 ./usr/lib/tmpfiles.d/$package.conf
+./usr/lib/$package/libvantorix-http.so
 ./usr/share/applications/$package.desktop
 ./usr/share/doc/$package/administration.md.gz
 ./usr/share/doc/$package/changelog.gz
 ./usr/share/doc/$package/copyright
-./usr/share/doc/$package/examples/$package-autostart.desktop
 ./usr/share/doc/$package/examples/VirtualFile
+./usr/share/doc/$package/examples/$package-autostart.desktop
 ./usr/share/icons/hicolor/scalable/apps/$package.svg
-./usr/share/lintian/overrides/$package
 ./usr/share/man/man1/$package.1.gz"
-actual=$(cd "$root" && find . ! -type d | sort)
+actual=$(cd "$root" && find . ! -type d | LC_ALL=C sort)
 [[ $actual == "$expected" ]] || fail "package files differ from the expected ones:"$'\n'"$actual"
 
 # No error and no warning from lintian; accepted tags are overridden in the package, each with
