@@ -7,7 +7,7 @@
 
 namespace {
 
-struct Run {
+struct ProgramRun {
     int exitCode = -1;
     QString out;
     QString err;
@@ -15,7 +15,7 @@ struct Run {
 
 // Runs the built program. Without a display neither DISPLAY nor WAYLAND_DISPLAY is set and no
 // platform is chosen, so anything that reached the window system would end in Qt's abort.
-Run runProgram(const QStringList& arguments, bool display) {
+ProgramRun runProgram(const QStringList& arguments, bool display) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
         environment.remove(QString::fromLatin1(name));
@@ -59,7 +59,7 @@ TEST(CommandLine, RefusesWhatItDoesNotTakeWithTheErrorAndTheUsage) {
     };
     for (const Case& c : cases) {
         for (const bool display : {false, true}) {
-            const Run run = runProgram(c.arguments, display);
+            const ProgramRun run = runProgram(c.arguments, display);
             const QString name = c.arguments.join(u' ') + (display ? " (display)" : " (none)");
             EXPECT_EQ(run.exitCode, 2) << name.toStdString() << "\n" << run.err.toStdString();
             EXPECT_TRUE(run.err.startsWith(c.error + "\n\n" + usage)) << run.err.toStdString();
@@ -90,7 +90,7 @@ TEST(CommandLine, AnswersHelpAndVersionWithoutADisplay) {
          {}},
     };
     for (const Case& c : cases) {
-        const Run run = runProgram(c.arguments, false);
+        const ProgramRun run = runProgram(c.arguments, false);
         const std::string name = c.arguments.join(u' ').toStdString();
         EXPECT_EQ(run.exitCode, 0) << name << "\n" << run.err.toStdString();
         for (const QString& text : c.shown) {

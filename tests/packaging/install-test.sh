@@ -76,7 +76,8 @@ DEBIAN_FRONTEND=noninteractive in_root apt-get install -y -q "/tmp/$(basename "$
     >>"$work/apt.log" 2>&1 || { cat "$work/apt.log" >&2; fail "apt-get install"; }
 grep -E '^[0-9]+ upgraded, [0-9]+ newly installed' "$work/apt.log"
 
-mode_of() { stat -c '%A %U:%G' "$root$1"; }
+# Owners by the root's own names.
+mode_of() { in_root stat -c '%A %U:%G' "$1"; }
 check "the installation made /private/var/spool root:users, mode 2775 ($(mode_of /private/var/spool))" \
     test "$(mode_of /private/var/spool)" == "drwxrwsr-x root:users"
 check "its parents are root's, mode 0755" \
@@ -101,6 +102,7 @@ wait_for "Xvfb starts" xserver_ready
 mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
 export DISPLAY=":$(head -1 "$work/display")"
 server_binary=$build_dir/tools/vantorix-demo-server
+: >"$work/server.log"
 start_server
 
 # start_app_as USER: the installed program as USER, with a login's umask, its window in $window.
@@ -129,7 +131,7 @@ settings_value() {
 # confirm_as USER: USER logs in with 确定 and the file is theirs afterwards.
 confirm_as() {
     local user=$1 before
-    before=$(stat -c %U "$root$settings" 2>/dev/null || echo none)
+    before=$(in_root stat -c %U "$settings" 2>/dev/null || echo none)
     step "$user logs in with 确定 (the settings file is ${before}'s)"
     start_app_as "$user"
     if [[ $before == none ]]; then
@@ -145,7 +147,7 @@ confirm_as() {
     wait "$app" || check "the window of $user ends with status 0" false
     app=""
     check "$user's save made the settings file $user's, in the group users ($(mode_of "$settings"))" \
-        test "$(stat -c '%U:%G' "$root$settings")" == "$user:users"
+        test "$(in_root stat -c '%U:%G' "$settings")" == "$user:users"
     check "it holds the login (ServerIp $(settings_value ServerIp), UserName $(settings_value UserName))" \
         test "$(settings_value ServerIp) $(settings_value UserName)" == "$server_address demo"
 }
