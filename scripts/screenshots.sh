@@ -81,7 +81,16 @@ start_server --port 8091
 start_app
 wait_for "start without a settings file" in_log app 'read file fail$'
 
+# The first picture without the keyboard focus: a focused text field blinks its cursor, which
+# would make the picture differ from run to run. The focus goes to the root window and back; the
+# focused field's frame tells the pictures apart.
+wait_for "the window drawn with the focus" drawn
+capture "$work/focused.png"
+xdotool windowfocus --sync "$(xdotool search --maxdepth 0 --name '' | head -1)"
+unfocused_drawn() { drawn && ! same_image "$work/drawn-a.png" "$work/focused.png"; }
+wait_for "the window drawn without the focus" unfocused_drawn
 shot window
+xdotool windowfocus --sync "$window"
 fill_in
 key Tab Tab space    # 验证
 wait_for "accepted Verify of user demo at the demo server" in_log server \
