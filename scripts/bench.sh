@@ -2,12 +2,14 @@
 # Builds the client and its benchmarks with the client's own flags, runs every benchmark and prints
 # one markdown table of figures, baselines and ratios, with the machine it ran on.
 #   scripts/bench.sh [build-dir]      (default build-bench)
-# The client's diagnostics of each benchmark are kept in <build-dir>/bench/<benchmark>.log.
+# The client's diagnostics of each benchmark are kept in <build-dir>/bench/<benchmark>.log. What it
+# builds and runs goes to standard error as it goes, the table alone to standard output.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${1:-build-bench}
 
-scripts/setup.sh "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+echo "bench.sh: building the client and the benchmarks in $build_dir (RelWithDebInfo)" >&2
+scripts/setup.sh "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >&2
 bin=$build_dir/bench
 export QT_QPA_PLATFORM=offscreen
 load=$(cut -d' ' -f1-3 /proc/loadavg)
@@ -18,16 +20,20 @@ table=()
 notes=()
 # bench <name> <command...>: runs one benchmark and keeps its rows ("| ...") and notes ("> ...").
 bench() {
-    local name=$1
+    local name=$1 started=$SECONDS
     shift
+    echo "bench.sh: running $name ($((++run)) of $runs)" >&2
     if ! "$@" >"$out" 2>"$bin/$name.log"; then
         echo "$name failed; its log is $bin/$name.log" >&2
         exit 1
     fi
+    echo "bench.sh: $name done in $((SECONDS - started)) s" >&2
     mapfile -t -O "${#table[@]}" table < <(grep '^| ' "$out" || true)
     mapfile -t -O "${#notes[@]}" notes < <(grep '^> ' "$out" || true)
 }
 
+run=0 runs=5
+command -v xvfb-run >/dev/null && runs=6
 bench bench-start "$bin/bench-start"
 if command -v xvfb-run >/dev/null; then
     # The same on an X server, the platform a user's desktop runs.

@@ -37,13 +37,18 @@ server=$!
 trap 'kill "$server" 2>/dev/null || true' EXIT
 
 # The client keeps its settings in /private/var/spool/VirtualFile; the folder must exist to save.
+# It is made as the package makes it, from the package's own tmpfiles.d entry.
 settings_dir=/private/var/spool
+folder_entry=$PWD/packaging/settings-folder/vantorix-login.conf
 if [[ ! -d $settings_dir ]]; then
-    if ((EUID == 0)); then
-        mkdir -p "$settings_dir"
+    if ((EUID == 0)) && command -v systemd-tmpfiles >/dev/null; then
+        systemd-tmpfiles --create "$folder_entry"
+        echo "Made the settings folder $settings_dir as the package does: owner root, group users,"
+        echo "mode 2775, so that every member of users can save (docs/administration.md)."
     else
-        echo "Note: $settings_dir does not exist, so Confirm cannot save the settings."
-        echo "      An administrator creates it with: sudo mkdir -p $settings_dir"
+        echo "Note: $settings_dir does not exist, so Confirm cannot save the settings. An"
+        echo "      administrator makes it as the package does with:"
+        echo "      sudo systemd-tmpfiles --create $folder_entry"
     fi
 fi
 

@@ -5,7 +5,7 @@
 # file's and the endpoint map's, so a file saved on this machine can neither change the pictures
 # nor be changed, and one interface with a documentation address (and no en0) stands for the network.
 # Each step is checked in the client's and the server's logs; the pictures replace those in
-# docs/screenshots only when every check has passed.
+# docs/screenshots only when every check has passed, and only those whose pixels changed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -81,7 +81,16 @@ start_server --port 8091
 start_app
 wait_for "start without a settings file" in_log app 'read file fail$'
 
+# The first picture without the keyboard focus: a focused text field blinks its cursor, which
+# would make the picture differ from run to run. The focus goes to the root window and back; the
+# focused field's frame tells the pictures apart.
+wait_for "the window drawn with the focus" drawn
+capture "$work/focused.png"
+xdotool windowfocus --sync "$(xdotool search --maxdepth 0 --name '' | head -1)"
+unfocused_drawn() { drawn && ! same_image "$work/drawn-a.png" "$work/focused.png"; }
+wait_for "the window drawn without the focus" unfocused_drawn
 shot window
+xdotool windowfocus --sync "$window"
 fill_in
 key Tab Tab space    # 验证
 wait_for "accepted Verify of user demo at the demo server" in_log server \
@@ -128,5 +137,16 @@ wait_for "closing of the odd printer list" list_closed
 xdotool mousemove --window "$window" 225 159 click 1
 wait_for "odd printer list pop-up, again" list_open
 shot_with_list odd-printers
-cp "$pictures"/*.png "$out"/
-echo "Screenshots written to $out/"
+# A picture whose pixels did not change keeps its old file, so that git sees no change; the new
+# ones are written without time stamps (the tIME chunk and the date texts).
+changed=0
+for picture in "$pictures"/*.png; do
+    old=$out/$(basename "$picture")
+    if [[ -f $old ]] && [[ $(compare -metric AE "$old" "$picture" null: 2>&1) == 0 ]]; then
+        continue
+    fi
+    convert "$picture" -define png:exclude-chunks=date,time "$old"
+    echo "Changed: $old"
+    changed=$((changed + 1))
+done
+echo "Screenshots checked: $changed of $(find "$pictures" -name '*.png' | wc -l) changed in $out/"

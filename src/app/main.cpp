@@ -7,9 +7,8 @@
 #include "common/ProcessExit.h"
 
 int main(int argc, char* argv[]) {
-    answerHelpOrVersion(argc, argv);
+    readCommandLine(argc, argv);
     QApplication application(argc, argv);
-    refuseOtherArguments(QApplication::arguments());
     QApplication::setWindowIcon(windowIcon());
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("打印服务登录"));

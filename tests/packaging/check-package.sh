@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a built tree and checks what a workstation would get from it:
 # the files it installs, a package Debian's checker (lintian) finds no fault with, a valid menu
-# entry, a program that answers --help and --version and shows its icon, and a Depends line that
-# covers every library the program and its HTTP transport module link (by package and minimum
-# version) and the platform plugin the window needs.
+# entry, a program that answers --help and --version and shows its icon, built with Debian's usual
+# hardening, maintainer scripts that make the settings folder, and a Depends line that covers every
+# library the program and its HTTP transport module link (by package and minimum version) and the
+# platform plugin the window needs.
 #   check-package.sh <build-dir> <expected-version> <platform-plugin>
 set -euo pipefail
 build_dir=$1 version=$2 plugin=$3
@@ -30,33 +31,57 @@ deb=$work/out/${package}_${version}_$(dpkg --print-architecture).deb
 root=$work/root
 dpkg-deb -x "$deb" "$root"
 expected="./usr/bin/$package
+./usr/lib/tmpfiles.d/$package.conf
 ./usr/lib/$package/libvantorix-http.so
 ./usr/share/applications/$package.desktop
+./usr/share/doc/$package/administration.md.gz
 ./usr/share/doc/$package/changelog.gz
 ./usr/share/doc/$package/copyright
+./usr/share/doc/$package/examples/VirtualFile
+./usr/share/doc/$package/examples/$package-autostart.desktop
 ./usr/share/icons/hicolor/scalable/apps/$package.svg
 ./usr/share/man/man1/$package.1.gz"
-actual=$(cd "$root" && find . ! -type d | sort)
+actual=$(cd "$root" && find . ! -type d | LC_ALL=C sort)
 [[ $actual == "$expected" ]] || fail "package files differ from the expected ones:"$'\n'"$actual"
 
 # No error and no warning from lintian; accepted tags are overridden in the package, each with
-# its reason. Info tags are shown but do not fail.
-if ! lintian --fail-on error,warning --info "$deb" >"$work/lintian.log" 2>&1; then
+# its reason. Info tags are shown (lintian hides them by default) but do not fail, except those
+# of the hardening below.
+if ! lintian --fail-on error,warning --display-info "$deb" >"$work/lintian.log" 2>&1; then
     fail "lintian:"$'\n'"$(grep -v 'running with root privileges' "$work/lintian.log")"
 fi
+# Debian's usual hardening in the program and its module: lintian's tags for a missing stack
+# protector or fortified functions, RELRO, immediate binding and PIE stay away, and the dynamic
+# section asks for immediate binding.
+if grep ': hardening-' "$work/lintian.log" >"$work/hardening.log"; then
+    fail "lintian finds hardening missing:"$'\n'"$(cat "$work/hardening.log")"
+fi
+for binary in usr/bin/$package usr/lib/$package/libvantorix-http.so; do
+    readelf -d "$root/$binary" | grep -qE '\(BIND_NOW\)|\(FLAGS_1\).*\bNOW\b' || fail "$binary lacks BIND_NOW"
+    readelf -lW "$root/$binary" | grep -q GNU_RELRO || fail "$binary lacks RELRO"
+done
+[[ $(readelf -hW "$root/usr/bin/$package" | sed -n 's/^ *Type: *\([A-Z]*\).*/\1/p') == DYN ]] ||
+    fail "the program is not position-independent"
+
+# The maintainer scripts that make the settings folder at installation and take it away on purge.
+dpkg-deb -e "$deb" "$work/control"
+for script in postinst postrm; do
+    [[ -x $work/control/$script ]] || fail "no executable $script"
+done
 [[ $(zcat "$root/usr/share/doc/$package/changelog.gz" | sed -n '1s/^[^ ]* (\([^)]*\)).*/\1/p') == "$version" ]] ||
     fail "the changelog's latest entry is not version $version"
 [[ $(dpkg-deb -f "$deb" Recommends) == *qt6-wayland* ]] || fail "qt6-wayland is not recommended"
 
-# The packaged program answers --help and --version without a display, and refuses other options.
+# The packaged program answers --help and --version without a display, and refuses other options
+# with status 2 (tests/app has the cases).
 program=$root/usr/bin/$package
 [[ $(env -u DISPLAY -u WAYLAND_DISPLAY "$program" --version) == "$package $version" ]] ||
     fail "--version does not print '$package $version'"
 env -u DISPLAY -u WAYLAND_DISPLAY "$program" --help >"$work/help" || fail "--help failed"
 grep -q -- '--version' "$work/help" || fail "--help does not list --version"
-if QT_QPA_PLATFORM=offscreen "$program" --no-such-option >/dev/null 2>&1; then
-    fail "an unknown option is accepted"
-fi
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY "$program" --no-such-option >/dev/null 2>&1 || status=$?
+((status == 2)) || fail "an unknown option ends with status $status, not 2"
 
 # On an X server the window carries the icon in the sizes task switchers pick from.
 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 800x500x24" bash -c '
@@ -74,6 +99,16 @@ grep -qx 'Name\[zh_CN\]=.\+' "$desktop" || fail "desktop entry has no Chinese na
 [[ -x $root/usr/bin/$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop") ]] || fail "Exec is not the program"
 [[ -f $root/usr/share/icons/hicolor/scalable/apps/$(sed -n 's/^Icon=//p' "$desktop").svg ]] ||
     fail "Icon names no installed icon"
+
+# The examples the administrator's guide tells to copy: an autostart entry that starts the
+# program, and a settings file that presets the address, locked.
+examples=$root/usr/share/doc/$package/examples
+desktop-file-validate "$examples/$package-autostart.desktop" || fail "the autostart entry is not valid"
+grep -qx "Exec=$package" "$examples/$package-autostart.desktop" || fail "the autostart entry's Exec"
+python3 -c 'import plistlib, sys
+settings = plistlib.load(open(sys.argv[1], "rb"))["vantorix"]
+assert settings["ServerIP_Mode"] == "2" and settings["ServerIp"], settings' "$examples/VirtualFile" ||
+    fail "the example settings file does not preset a locked address"
 
 # Declared dependencies as "name minimum-version" lines (minimum empty when none is given).
 declared=$(dpkg-deb -f "$deb" Depends | tr ',' '\n' |
