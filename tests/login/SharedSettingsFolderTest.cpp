@@ -78,7 +78,9 @@ TEST_F(SharedSettingsFolder, EachWayOfSharingTheFolderSavesWholeOrShowsTheFailur
         GTEST_SKIP() << "laying out files of other users needs root";
     }
     constexpr uid_t kRoot = 0;
-    // The user is nobody, a member of the sharing group.
+    enum Outcome { Replaced, InPlace, Failed };
+    // The user is nobody, with umask 022, a member of the sharing group. A replaced file keeps the
+    // old mode only when the old file was the user's or root's; else it has the user's default.
     const struct {
         const char* layout;
         bool folderExists;
@@ -88,26 +90,34 @@ TEST_F(SharedSettingsFolder, EachWayOfSharingTheFolderSavesWholeOrShowsTheFailur
         mode_t fileMode;
         uid_t fileOwner;
         gid_t fileGroup;
-        bool saved;
-        bool inPlace;  // saved by writing the file itself, which keeps its owner and group
+        Outcome outcome;
+        mode_t modeAfter;
     } rows[] = {
         {"group folder 2775, group-writable file of another user", true, 02775, kRoot,
-         kSharingGroup, 0664, kOtherUser, kSharingGroup, true, false},
+         kSharingGroup, 0664, kOtherUser, kSharingGroup, Replaced, 0644},
+        {"group folder 2775, file of another user 0644", true, 02775, kRoot, kSharingGroup, 0644,
+         kOtherUser, kSharingGroup, Replaced, 0644},
         {"sticky folder 1777, file of another user 0666", true, 01777, kRoot, kRoot, 0666,
-         kOtherUser, kOtherUser, true, true},
+         kOtherUser, kOtherUser, Failed, 0666},
         {"sticky folder 1777, group-writable file of another user", true, 01777, kRoot, kRoot, 0664,
-         kOtherUser, kSharingGroup, true, true},
+         kOtherUser, kSharingGroup, Failed, 0664},
         {"sticky folder 1777, file of another user 0644", true, 01777, kRoot, kRoot, 0644,
-         kOtherUser, kOtherUser, false, false},
+         kOtherUser, kOtherUser, Failed, 0644},
+        {"sticky folder 1777, root's file 0666", true, 01777, kRoot, kRoot, 0666, kRoot, kRoot,
+         InPlace, 0666},
         {"own folder 0755, own file", true, 0755, kNobody, kNobodyGroup, 0644, kNobody,
-         kNobodyGroup, true, false},
+         kNobodyGroup, Replaced, 0644},
+        {"own folder 0755, own private file", true, 0755, kNobody, kNobodyGroup, 0600, kNobody,
+         kNobodyGroup, Replaced, 0600},
         {"own folder not writable 0555, own file", true, 0555, kNobody, kNobodyGroup, 0644, kNobody,
-         kNobodyGroup, true, true},
+         kNobodyGroup, InPlace, 0644},
         {"own folder 0755, read-only own file", true, 0755, kNobody, kNobodyGroup, 0444, kNobody,
-         kNobodyGroup, false, false},
+         kNobodyGroup, Replaced, 0444},
         {"own folder not writable 0555, read-only own file", true, 0555, kNobody, kNobodyGroup,
-         0444, kNobody, kNobodyGroup, false, false},
-        {"missing folder", false, 0, 0, 0, 0, 0, 0, false, false},
+         0444, kNobody, kNobodyGroup, Failed, 0444},
+        {"root's folder 0755, root's file", true, 0755, kRoot, kRoot, 0644, kRoot, kRoot, Failed,
+         0644},
+        {"missing folder", false, 0, 0, 0, 0, 0, 0, Failed, 0},
     };
     fs::permissions(dir.path(), fs::perms(0755));
     const fs::path folder = dir.file("spool");
@@ -127,26 +137,34 @@ TEST_F(SharedSettingsFolder, EachWayOfSharingTheFolderSavesWholeOrShowsTheFailur
             ASSERT_EQ(::chmod(file.c_str(), row.fileMode), 0);
         }
 
-        const auto report = withoutPrivileges([this] { return confirm(); }, {kSharingGroup});
+        const auto report = withoutPrivileges(
+            [this] {
+                ::umask(022);
+                return confirm();
+            },
+            {kSharingGroup});
         ASSERT_EQ(report.value("finished", false), true) << report.dump();
-        EXPECT_EQ(report["message"], row.saved ? "登录成功" : "保存登录设置失败");
-        EXPECT_EQ(report["failures"].size(), row.saved ? 0u : 1u) << report.dump();
+        const bool saved = row.outcome != Failed;
+        EXPECT_EQ(report["message"], saved ? "登录成功" : "保存登录设置失败");
+        EXPECT_EQ(report["failures"].size(), saved ? 0u : 1u) << report.dump();
         if (!row.folderExists) {
             EXPECT_FALSE(fs::exists(folder));
             continue;
         }
         struct stat info {};
-        ASSERT_EQ(::stat(file.c_str(), &info), 0);
-        EXPECT_EQ(info.st_mode & 07777, row.fileMode);
-        if (row.saved) {
+        ASSERT_EQ(::lstat(file.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISREG(info.st_mode));
+        EXPECT_EQ(info.st_mode & 07777, row.modeAfter);
+        if (row.outcome == Replaced) {
             expectReplacedWhole(file);
-            EXPECT_EQ(info.st_uid, row.inPlace ? row.fileOwner : kNobody);
+            EXPECT_EQ(info.st_uid, kNobody);
             // A new file in a set-group-id folder takes the folder's group, so the group's other
-            // users can write it after this one.
-            const bool setGroup = (row.folderMode & S_ISGID) != 0;
-            EXPECT_EQ(info.st_gid, row.inPlace ? row.fileGroup
-                                   : setGroup  ? row.folderGroup
-                                               : kNobodyGroup);
+            // users can replace it after this one.
+            EXPECT_EQ(info.st_gid, (row.folderMode & S_ISGID) ? row.folderGroup : kNobodyGroup);
+        } else if (row.outcome == InPlace) {
+            expectReplacedWhole(file);
+            EXPECT_EQ(info.st_uid, row.fileOwner);
+            EXPECT_EQ(info.st_gid, row.fileGroup);
         } else {
             EXPECT_EQ(readFile(file), old);
             EXPECT_EQ(info.st_uid, row.fileOwner);
