@@ -1,12 +1,15 @@
 // The settings folder is shared by every user of the workstation and by other programs: whatever
 // they leave at the path (files of other users, damaged files, pipes), a login goes on, and the
 // settings file is either left as it was or replaced whole.
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 #include "LoginTestFixture.h"
 #include "common/PropertyList.h"
@@ -261,4 +264,186 @@ TEST_F(SharedSettingsFolder, ALinkToARegularFileIsReadAndItsTargetSaved) {
     EXPECT_EQ(report["message"], "登录成功");
     EXPECT_TRUE(fs::is_symlink(settingsPath()));
     expectReplacedWhole(target);
+}
+
+namespace {
+
+// A flag in memory that the children forked after it share with the test.
+class SharedFlag {
+public:
+    SharedFlag()
+        : flag_(static_cast<std::atomic<int>*>(::mmap(nullptr, sizeof(std::atomic<int>),
+                                                      PROT_READ | PROT_WRITE,
+                                                      MAP_SHARED | MAP_ANONYMOUS, -1, 0))) {}
+    ~SharedFlag() { ::munmap(flag_, sizeof(std::atomic<int>)); }
+    SharedFlag(const SharedFlag&) = delete;
+    SharedFlag& operator=(const SharedFlag&) = delete;
+
+    std::atomic<int>& operator*() const { return *flag_; }
+
+private:
+    std::atomic<int>* flag_;
+};
+
+// Puts the entry at path by renaming a fresh one over it, as someone who may replace it would.
+bool swapIn(const fs::path& path, const std::function<int(const char*)>& make) {
+    const fs::path fresh = path.parent_path() / ".planted";
+    ::unlink(fresh.c_str());
+    return make(fresh.c_str()) == 0 && ::rename(fresh.c_str(), path.c_str()) == 0;
+}
+
+}  // namespace
+
+TEST_F(SharedSettingsFolder, WhatAnotherUserPlantsAtThePathIsReplacedOrRefusedNeverWrittenThrough) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "acting as two users needs root";
+    }
+    fs::permissions(dir.path(), fs::perms(0755));
+    const fs::path folder = dir.file("spool");
+    const fs::path file = folder / "VirtualFile";
+    const fs::path victimFile = dir.file("victim-file");
+    const fs::path attackerFile = dir.file("attacker-file");
+    const fs::path missing = dir.file("missing");
+    paths::setSettingsFile(file.string());
+    const std::string victimText = "the victim's own file\n";
+    const std::string attackerText =
+        xmlPlist({{"Attacker", "kept"}, {"vantorix", {{"ServerIp", "attacker.example"}}}});
+
+    const SharedFlag stop;
+    const SharedFlag swaps;
+    // The attacker swaps a link to the victim's file and a second name of their own file in and
+    // out of the path until told to stop.
+    const auto swapUntilStopped = [&] {
+        while ((*stop).load() == 0) {
+            swapIn(file, [&](const char* fresh) { return ::symlink(victimFile.c_str(), fresh); });
+            swapIn(file, [&](const char* fresh) { return ::link(attackerFile.c_str(), fresh); });
+            (*swaps).fetch_add(1);
+        }
+        ::unlink((folder / ".planted").c_str());
+        return nlohmann::json{{"swapped", (*swaps).load()}};
+    };
+    const struct {
+        const char* thing;
+        std::function<bool()> plant;  // run as the attacker; nothing for the swapping
+        bool replaceable;             // by a user whom the folder lets replace it
+    } things[] = {
+        {"link to the victim's file",
+         [&] { return ::symlink(victimFile.c_str(), file.c_str()) == 0; }, true},
+        {"link to a missing path", [&] { return ::symlink(missing.c_str(), file.c_str()) == 0; },
+         true},
+        {"second name of the attacker's own file",
+         [&] { return ::link(attackerFile.c_str(), file.c_str()) == 0; }, true},
+        {"attacker's file 0666",
+         [&] {
+             writeFile(file, attackerText);
+             return ::chmod(file.c_str(), 0666) == 0;
+         },
+         true},
+        {"named pipe", [&] { return ::mkfifo(file.c_str(), 0666) == 0; }, false},
+        {"link and second name swapped in and out while the victim saves", nullptr, true},
+    };
+    const struct {
+        const char* layout;
+        mode_t mode;
+        gid_t group;
+    } layouts[] = {{"sticky folder 1777", 01777, 0}, {"group folder 2775", 02775, kSharingGroup}};
+    const struct {
+        const char* who;
+        bool root;
+        Account account;
+    } victims[] = {{"root", true, {0, 0}}, {"nobody", false, kNobodyAccount}};
+    const mode_t rootUmask = ::umask(022);
+
+    for (const auto& thing : things) {
+        for (const auto& layout : layouts) {
+            for (const auto& victim : victims) {
+                SCOPED_TRACE(std::string(thing.thing) + ", " + layout.layout + ", victim " +
+                             victim.who);
+                fs::remove_all(folder);
+                fs::remove(missing);
+                fs::create_directory(folder);
+                ASSERT_EQ(::chown(folder.c_str(), 0, layout.group), 0);
+                ASSERT_EQ(::chmod(folder.c_str(), layout.mode), 0);
+                writeFile(victimFile, victimText);
+                ASSERT_EQ(::chown(victimFile.c_str(), victim.account.uid, victim.account.gid), 0);
+                ASSERT_EQ(::chmod(victimFile.c_str(), 0600), 0);
+                writeFile(attackerFile, attackerText);
+                ASSERT_EQ(::chown(attackerFile.c_str(), kOtherUser, kOtherUser), 0);
+                ASSERT_EQ(::chmod(attackerFile.c_str(), 0644), 0);
+                const auto outside = folderListing(dir.path());
+
+                const auto victimConfirms = [&](int times) {
+                    const auto confirmTimes = [this, times] {
+                        nlohmann::json messages = nlohmann::json::array();
+                        for (int i = 0; i < times; ++i) {
+                            messages.push_back(confirm()["message"]);
+                        }
+                        return nlohmann::json{{"messages", messages}};
+                    };
+                    return victim.root ? confirmTimes()
+                                       : withoutPrivileges(confirmTimes, {kSharingGroup});
+                };
+                nlohmann::json report;
+                if (thing.plant) {
+                    const auto planted = withoutPrivileges(
+                        [&] {
+                            return nlohmann::json{{"planted", thing.plant()}};
+                        },
+                        {kSharingGroup}, kOtherAccount);
+                    ASSERT_EQ(planted, (nlohmann::json{{"planted", true}}));
+                    report = victimConfirms(1);
+                } else {
+                    (*stop).store(0);
+                    (*swaps).store(0);
+                    nlohmann::json swapped;
+                    std::thread attacker([&] {
+                        swapped =
+                            withoutPrivileges(swapUntilStopped, {kSharingGroup}, kOtherAccount);
+                    });
+                    // The saves begin once the swapping has.
+                    while ((*swaps).load() == 0 && swapped.is_null()) {
+                        std::this_thread::yield();
+                    }
+                    report = victimConfirms(20);
+                    (*stop).store(1);
+                    attacker.join();
+                    ASSERT_TRUE(swapped.contains("swapped")) << swapped.dump();
+                }
+                ASSERT_TRUE(report.contains("messages")) << report.dump();
+
+                // Whatever was planted, nothing it points at or shares was written.
+                EXPECT_EQ(readFile(victimFile), victimText);
+                EXPECT_EQ(fs::status(victimFile).permissions(), fs::perms(0600));
+                EXPECT_EQ(readFile(attackerFile), attackerText);
+                EXPECT_FALSE(fs::exists(fs::symlink_status(missing)));
+                EXPECT_EQ(folderListing(dir.path()), outside);
+                for (const auto& name : folderListing(folder)) {
+                    EXPECT_TRUE(name == "VirtualFile" || name == ".planted") << name;
+                }
+                if (!thing.plant) {
+                    for (const auto& message : report["messages"]) {
+                        EXPECT_TRUE(message == "登录成功" || message == "保存登录设置失败")
+                            << message;
+                    }
+                    continue;
+                }
+                const bool saved =
+                    thing.replaceable && (victim.root || (layout.mode & S_ISVTX) == 0);
+                EXPECT_EQ(report["messages"][0], saved ? "登录成功" : "保存登录设置失败");
+                if (saved) {
+                    struct stat info {};
+                    ASSERT_EQ(::lstat(file.c_str(), &info), 0);
+                    EXPECT_TRUE(S_ISREG(info.st_mode));
+                    EXPECT_EQ(info.st_uid, victim.account.uid);
+                    EXPECT_EQ(info.st_nlink, 1u);
+                    // Not group- or world-writable, whatever the planted file's mode.
+                    EXPECT_EQ(info.st_mode & 07777, 0644u);
+                    const auto root = plistfile::readDictionary(file);
+                    ASSERT_TRUE(root);
+                    EXPECT_EQ(root->at("vantorix").at("UserName"), "张三");
+                }
+            }
+        }
+    }
+    ::umask(rootUmask);
 }
