@@ -252,18 +252,55 @@ TEST_F(SharedSettingsFolder, APipeSocketDeviceOrFolderAtEitherPathReadsAsNoFileA
     }
 }
 
-TEST_F(SharedSettingsFolder, ALinkToARegularFileIsReadAndItsTargetSaved) {
+TEST_F(SharedSettingsFolder, ALinkIsFollowedOnlyWhenItBelongsToTheUserOrRoot) {
     const fs::path target = dir.file("settings-elsewhere");
-    writeFile(target, xmlPlist(kOldRoot));
-    fs::create_symlink(target, settingsPath());
-    controller.GetLocalData();
-    EXPECT_EQ(controls[TextOutlet::UserName].text, "old");
+    const fs::path mapTarget = dir.file("map-elsewhere");
+    const struct {
+        const char* owner;
+        uid_t uid;
+        bool followed;
+    } rows[] = {
+        {"the user", ::geteuid(), true}, {"root", 0, true}, {"another user", kOtherUser, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.owner);
+        if (row.uid != ::geteuid() && ::geteuid() != 0) {
+            continue;  // only root can give a link to someone else
+        }
+        fs::remove(settingsPath());
+        fs::remove(paths::endpointMapFile());
+        writeFile(target, xmlPlist(kOldRoot));
+        writeFile(mapTarget, xmlPlist({{"authByIP", "/alt/ip"}}));
+        fs::create_symlink(target, settingsPath());
+        fs::create_symlink(mapTarget, paths::endpointMapFile());
+        ASSERT_EQ(::lchown(settingsPath().c_str(), row.uid, row.uid), 0);
+        ASSERT_EQ(::lchown(paths::endpointMapFile().c_str(), row.uid, row.uid), 0);
 
-    controls[TextOutlet::UserName].text = "张三";
-    const auto report = confirm();
-    EXPECT_EQ(report["message"], "登录成功");
-    EXPECT_TRUE(fs::is_symlink(settingsPath()));
-    expectReplacedWhole(target);
+        EXPECT_EQ(HttpInterface::GetUrlFromLocal("authByIP"),
+                  row.followed ? "/alt/ip" : "/vantorix/printservice/authByIP");
+        controls[TextOutlet::UserName].text.clear();
+        log.clear();
+        controller.GetLocalData();
+        EXPECT_EQ(controls[TextOutlet::UserName].text, row.followed ? "old" : "");
+        if (!row.followed) {
+            EXPECT_EQ(log.lines(), kNoFile);
+        }
+
+        controls[TextOutlet::UserName].text = "张三";
+        const auto report = confirm();
+        EXPECT_EQ(report["message"], "登录成功");
+        // A link of another user is replaced by the settings file, never written through.
+        EXPECT_EQ(fs::is_symlink(settingsPath()), row.followed);
+        if (row.followed) {
+            expectReplacedWhole(target);
+        } else {
+            // What the link pointed at was never read, so none of it is kept.
+            EXPECT_EQ(readFile(target), xmlPlist(kOldRoot));
+            const auto root = plistfile::readDictionary(settingsPath());
+            ASSERT_TRUE(root);
+            EXPECT_EQ(*root, (nlohmann::json{{"vantorix", *savedSettings()}}));
+            EXPECT_EQ(root->at("vantorix").at("UserName"), "张三");
+        }
+    }
 }
 
 namespace {
