@@ -1,7 +1,6 @@
 // The settings folder is shared by every user of the workstation and by other programs: whatever
 // they leave at the path (files of other users, damaged files, pipes), a login goes on, and the
 // settings file is either left as it was or replaced whole.
-#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -16,6 +15,7 @@
 #include "login/UiViewController.h"
 #include "printservice/HttpInterface.h"
 #include "support/HostilePropertyLists.h"
+#include "support/SharedCount.h"
 #include "support/Unprivileged.h"
 
 namespace {
@@ -305,23 +305,6 @@ TEST_F(SharedSettingsFolder, ALinkIsFollowedOnlyWhenItBelongsToTheUserOrRoot) {
 
 namespace {
 
-// A flag in memory that the children forked after it share with the test.
-class SharedFlag {
-public:
-    SharedFlag()
-        : flag_(static_cast<std::atomic<int>*>(::mmap(nullptr, sizeof(std::atomic<int>),
-                                                      PROT_READ | PROT_WRITE,
-                                                      MAP_SHARED | MAP_ANONYMOUS, -1, 0))) {}
-    ~SharedFlag() { ::munmap(flag_, sizeof(std::atomic<int>)); }
-    SharedFlag(const SharedFlag&) = delete;
-    SharedFlag& operator=(const SharedFlag&) = delete;
-
-    std::atomic<int>& operator*() const { return *flag_; }
-
-private:
-    std::atomic<int>* flag_;
-};
-
 // Puts the entry at path by renaming a fresh one over it, as someone who may replace it would.
 bool swapIn(const fs::path& path, const std::function<int(const char*)>& make) {
     const fs::path fresh = path.parent_path() / ".planted";
@@ -346,8 +329,8 @@ TEST_F(SharedSettingsFolder, WhatAnotherUserPlantsAtThePathIsReplacedOrRefusedNe
     const std::string attackerText =
         xmlPlist({{"Attacker", "kept"}, {"vantorix", {{"ServerIp", "attacker.example"}}}});
 
-    const SharedFlag stop;
-    const SharedFlag swaps;
+    const SharedCount stop;
+    const SharedCount swaps;
     // The attacker swaps a link to the victim's file and a second name of their own file in and
     // out of the path until told to stop.
     const auto swapUntilStopped = [&] {
