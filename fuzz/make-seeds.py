@@ -86,3 +86,10 @@ write("fuzz_url_encoding", "password", "打印123")
 write("fuzz_url_encoding", "reserved", "p@ss w0rd&x=1/?#%+")
 write("fuzz_url_encoding", "unreserved", "Alice_01-2.3~")
 write("fuzz_url_encoding", "nul", b"before\x00after")
+
+# A typed server address, a NUL, and an endpoint map value.
+write("fuzz_request_url", "plain", b"192.0.2.10\x00/alt/ip")
+write("fuzz_request_url", "port-in-value", b"print.example.test:8080\x00:8080/x")
+write("fuzz_request_url", "user-in-value", b"[::1]:19803\x00@127.0.0.2:19803/x")
+write("fuzz_request_url", "scheme-and-relative", b" HTTP://Print-1.example.test/ \x00relative")
+write("fuzz_request_url", "query-and-fragment", b"10.0.0.1:65535\x00/a?b=c#d")

@@ -15,18 +15,77 @@ namespace {
 
 SharedValue<LogSink> sink;
 
-// A line holds exactly one record: line breaks inside a value are written as the two characters \n.
-std::string oneLine(std::string text) {
+// The length of the valid UTF-8 sequence at the start of text (overlong forms, surrogates and
+// code points past U+10FFFF are not valid), or 0.
+size_t utf8Length(std::string_view text) {
+    const auto byte = [&text](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    }
+    if (length == 0 || text.size() < length || byte(1) < low || byte(1) > high) {
+        return 0;
+    }
+    for (size_t i = 2; i < length; ++i) {
+        if (byte(i) < 0x80 || byte(i) > 0xBF) {
+            return 0;
+        }
+    }
+    return length;
+}
+
+void appendEscape(std::string& out, unsigned value) {
+    static constexpr char kHexDigits[] = "0123456789abcdef";
+    out += "\\x";
+    out += kHexDigits[(value >> 4) & 0xF];
+    out += kHexDigits[value & 0xF];
+}
+
+// A line holds exactly one record and nothing in it drives a terminal: control characters (C0,
+// DEL, C1) that values from servers, files or typing bring in are written as escapes such as \n,
+// \t and \x1b, and so are bytes that are not UTF-8.
+std::string terminalSafe(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (char c : text) {
-        if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else {
-            out += c;
+    for (size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte >= 0x80) {
+            const size_t length = utf8Length(text.substr(i));
+            // U+0080 to U+009F, the C1 controls, are C2 80 to C2 9F.
+            const bool c1 =
+                length == 2 && byte == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0;
+            if (length == 0 || c1) {
+                appendEscape(out, length == 0 ? byte : static_cast<unsigned char>(text[i + 1]));
+                i += length == 0 ? 1 : length;
+            } else {
+                out.append(text, i, length);
+                i += length;
+            }
+            continue;
         }
+        if (byte == '\n') {
+            out += "\\n";
+        } else if (byte == '\r') {
+            out += "\\r";
+        } else if (byte == '\t') {
+            out += "\\t";
+        } else if (byte < 0x20 || byte == 0x7F) {
+            appendEscape(out, byte);
+        } else {
+            out += static_cast<char>(byte);
+        }
+        ++i;
     }
     return out;
 }
@@ -100,7 +159,7 @@ std::string formatLogText(std::string_view format, std::initializer_list<LogValu
             text += format[i];
         }
     }
-    return oneLine(std::move(text));
+    return terminalSafe(text);
 }
 
 }  // namespace

@@ -25,6 +25,8 @@ private:
 };
 
 // Writes one diagnostic line: each "%@" of the format is replaced by the next argument's text form.
+// Control characters and bytes that are not UTF-8 are written as escapes (\n, \t, \x1b, \x9b),
+// so that a line never breaks in two nor drives the terminal that shows it.
 // The line goes to standard error as "YYYY-MM-DD HH:MM:SS.mmm name[pid:tid] text", written whole so
 // that lines of concurrent threads never interleave.
 void Log(std::string_view format, std::initializer_list<LogValue> arguments = {});

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "common/BinaryPropertyListCheck.h"
+#include "common/FolderEntry.h"
 #include "common/PropertyListIntegers.h"
 #include "common/XmlPropertyListCheck.h"
 
@@ -138,12 +139,19 @@ void NodeDeleter::operator()(void* node) const {
 }
 
 std::optional<std::string> readBytes(const std::string& path) {
-    // Non-blocking, so that opening a pipe without a writer or a device returns at once; only a
-    // regular file is then read.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
+    // A link of another user at the path reads as no file (O_NOFOLLOW). Non-blocking, so that
+    // opening a pipe without a writer or a device returns at once; only a regular file is then
+    // read.
+    const auto entry = folderentry::locate(path);
+    if (!entry) {
         return std::nullopt;
     }
+    const folderentry::Fd file(::openat(entry->folder.get(), entry->name.c_str(),
+                                        O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
+    if (!file) {
+        return std::nullopt;
+    }
+    const int fd = file.get();
     struct stat info {};
     std::optional<std::string> bytes;
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
@@ -163,7 +171,6 @@ std::optional<std::string> readBytes(const std::string& path) {
         data.resize(done);
         bytes = std::move(data);
     }
-    ::close(fd);
     return bytes;
 }
 

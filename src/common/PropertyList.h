@@ -22,7 +22,8 @@ struct NodeDeleter {
 using Node = std::unique_ptr<void, NodeDeleter>;
 
 // The whole file, or nothing when it is missing, not a regular file (a pipe, socket, device or
-// folder), too large or unreadable. Opening never waits, whatever is at the path.
+// folder), a link of another user (folderentry::locate), too large or unreadable. Opening never
+// waits, whatever is at the path.
 std::optional<std::string> readBytes(const std::string& path);
 
 // The root dictionary as the parser builds it, or null when the bytes are not a property list

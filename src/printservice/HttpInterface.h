@@ -40,8 +40,9 @@ public:
     // operations below that are not given one.
     static void SetServerIp(std::string address);
     static RequestTarget recordedTarget();
-    // The URL path of a request: the endpoint map file's text entry for the name, else
-    // "/vantorix/printservice/<name>". Null only when the name is null.
+    // The URL path of a request: the endpoint map file's entry for the name when it is a path
+    // (printservice::isEndpointPath), else "/vantorix/printservice/<name>" and, for an entry that
+    // is no path, a log line. Null only when the name is null.
     static std::optional<std::string> GetUrlFromLocal(const std::optional<std::string>& name);
     // One GET of "http://<server><path>?<query>"; the decoded reply when the status is 200 and the
     // body is JSON with an object or an array at the top, else null.

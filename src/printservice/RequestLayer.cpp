@@ -6,6 +6,7 @@
 #include "printservice/HttpInterface.h"
 #include "printservice/HttpTransport.h"
 #include "printservice/ReplyDecoding.h"
+#include "printservice/RequestUrl.h"
 
 namespace {
 
@@ -51,9 +52,14 @@ std::optional<std::string> HttpInterface::GetUrlFromLocal(const std::optional<st
     const auto map = plistfile::readDictionary(paths::endpointMapFile());
     if (map) {
         const auto entry = map->find(*name);
-        if (entry != map->end() && entry->is_string()) {
-            Log("%@", {*map});
-            return entry->get<std::string>();
+        if (entry != map->end()) {
+            // Anything but a path could move the request to another host or port.
+            if (entry->is_string() &&
+                printservice::isEndpointPath(entry->get_ref<const std::string&>())) {
+                Log("%@", {*map});
+                return entry->get<std::string>();
+            }
+            Log("endpoint map entry ignored, not a path: %@ = %@", {*name, *entry});
         }
     }
     return "/vantorix/printservice/" + *name;
@@ -72,7 +78,7 @@ std::optional<nlohmann::json> HttpInterface::HttpGet(const std::string& name,
         return std::nullopt;
     }
     const std::string query = queryText(arguments);
-    const std::string url = "http://" + *server + *GetUrlFromLocal(name) + "?" + query;
+    const std::string url = printservice::requestUrl(*server, *GetUrlFromLocal(name), query);
     Log("%@", {maskSecretInQuery(url)});
     const auto body = printservice::getReplyBody(url, deadline);
     if (!body) {

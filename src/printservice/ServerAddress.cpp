@@ -63,7 +63,8 @@ bool isLabel(std::string_view label) {
 }
 
 // Labels of letters, digits and inner hyphens, 1-63 characters each, 253 in all. A name whose last
-// label is all digits can only be meant as an IPv4 address, so it must be one.
+// label is all digits can only be meant as an IPv4 address, so it must be one; and so must a name
+// that the C library and libcurl read as one in another spelling ("10.0.0x1", "0x7f.1").
 bool isHostName(std::string_view text) {
     if (text.size() > 253) {
         return false;
@@ -80,7 +81,10 @@ bool isHostName(std::string_view text) {
         }
         rest.remove_prefix(dot + 1);
     }
-    return !std::all_of(label.begin(), label.end(), isDigit) || isIpv4(text);
+    in_addr address{};
+    const bool numeric = std::all_of(label.begin(), label.end(), isDigit) ||
+                         inet_aton(std::string(text).c_str(), &address) != 0;
+    return !numeric || isIpv4(text);
 }
 
 }  // namespace

@@ -6,13 +6,16 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 #include "LoginTestFixture.h"
 #include "common/PropertyList.h"
 #include "login/UiViewController.h"
 #include "printservice/HttpInterface.h"
 #include "support/HostilePropertyLists.h"
+#include "support/SharedCount.h"
 #include "support/Unprivileged.h"
 
 namespace {
@@ -81,7 +84,9 @@ TEST_F(SharedSettingsFolder, EachWayOfSharingTheFolderSavesWholeOrShowsTheFailur
         GTEST_SKIP() << "laying out files of other users needs root";
     }
     constexpr uid_t kRoot = 0;
-    // The user is nobody, a member of the sharing group.
+    enum Outcome { Replaced, InPlace, Failed };
+    // The user is nobody, with umask 022, a member of the sharing group. A replaced file keeps the
+    // old mode only when the old file was the user's or root's; else it has the user's default.
     const struct {
         const char* layout;
         bool folderExists;
@@ -91,26 +96,34 @@ TEST_F(SharedSettingsFolder, EachWayOfSharingTheFolderSavesWholeOrShowsTheFailur
         mode_t fileMode;
         uid_t fileOwner;
         gid_t fileGroup;
-        bool saved;
-        bool inPlace;  // saved by writing the file itself, which keeps its owner and group
+        Outcome outcome;
+        mode_t modeAfter;
     } rows[] = {
         {"group folder 2775, group-writable file of another user", true, 02775, kRoot,
-         kSharingGroup, 0664, kOtherUser, kSharingGroup, true, false},
+         kSharingGroup, 0664, kOtherUser, kSharingGroup, Replaced, 0644},
+        {"group folder 2775, file of another user 0644", true, 02775, kRoot, kSharingGroup, 0644,
+         kOtherUser, kSharingGroup, Replaced, 0644},
         {"sticky folder 1777, file of another user 0666", true, 01777, kRoot, kRoot, 0666,
-         kOtherUser, kOtherUser, true, true},
+         kOtherUser, kOtherUser, Failed, 0666},
         {"sticky folder 1777, group-writable file of another user", true, 01777, kRoot, kRoot, 0664,
-         kOtherUser, kSharingGroup, true, true},
+         kOtherUser, kSharingGroup, Failed, 0664},
         {"sticky folder 1777, file of another user 0644", true, 01777, kRoot, kRoot, 0644,
-         kOtherUser, kOtherUser, false, false},
+         kOtherUser, kOtherUser, Failed, 0644},
+        {"sticky folder 1777, root's file 0666", true, 01777, kRoot, kRoot, 0666, kRoot, kRoot,
+         InPlace, 0666},
         {"own folder 0755, own file", true, 0755, kNobody, kNobodyGroup, 0644, kNobody,
-         kNobodyGroup, true, false},
+         kNobodyGroup, Replaced, 0644},
+        {"own folder 0755, own private file", true, 0755, kNobody, kNobodyGroup, 0600, kNobody,
+         kNobodyGroup, Replaced, 0600},
         {"own folder not writable 0555, own file", true, 0555, kNobody, kNobodyGroup, 0644, kNobody,
-         kNobodyGroup, true, true},
+         kNobodyGroup, InPlace, 0644},
         {"own folder 0755, read-only own file", true, 0755, kNobody, kNobodyGroup, 0444, kNobody,
-         kNobodyGroup, false, false},
+         kNobodyGroup, Replaced, 0444},
         {"own folder not writable 0555, read-only own file", true, 0555, kNobody, kNobodyGroup,
-         0444, kNobody, kNobodyGroup, false, false},
-        {"missing folder", false, 0, 0, 0, 0, 0, 0, false, false},
+         0444, kNobody, kNobodyGroup, Failed, 0444},
+        {"root's folder 0755, root's file", true, 0755, kRoot, kRoot, 0644, kRoot, kRoot, Failed,
+         0644},
+        {"missing folder", false, 0, 0, 0, 0, 0, 0, Failed, 0},
     };
     fs::permissions(dir.path(), fs::perms(0755));
     const fs::path folder = dir.file("spool");
@@ -130,26 +143,34 @@ TEST_F(SharedSettingsFolder, EachWayOfSharingTheFolderSavesWholeOrShowsTheFailur
             ASSERT_EQ(::chmod(file.c_str(), row.fileMode), 0);
         }
 
-        const auto report = withoutPrivileges([this] { return confirm(); }, {kSharingGroup});
+        const auto report = withoutPrivileges(
+            [this] {
+                ::umask(022);
+                return confirm();
+            },
+            {kSharingGroup});
         ASSERT_EQ(report.value("finished", false), true) << report.dump();
-        EXPECT_EQ(report["message"], row.saved ? "登录成功" : "保存登录设置失败");
-        EXPECT_EQ(report["failures"].size(), row.saved ? 0u : 1u) << report.dump();
+        const bool saved = row.outcome != Failed;
+        EXPECT_EQ(report["message"], saved ? "登录成功" : "保存登录设置失败");
+        EXPECT_EQ(report["failures"].size(), saved ? 0u : 1u) << report.dump();
         if (!row.folderExists) {
             EXPECT_FALSE(fs::exists(folder));
             continue;
         }
         struct stat info {};
-        ASSERT_EQ(::stat(file.c_str(), &info), 0);
-        EXPECT_EQ(info.st_mode & 07777, row.fileMode);
-        if (row.saved) {
+        ASSERT_EQ(::lstat(file.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISREG(info.st_mode));
+        EXPECT_EQ(info.st_mode & 07777, row.modeAfter);
+        if (row.outcome == Replaced) {
             expectReplacedWhole(file);
-            EXPECT_EQ(info.st_uid, row.inPlace ? row.fileOwner : kNobody);
+            EXPECT_EQ(info.st_uid, kNobody);
             // A new file in a set-group-id folder takes the folder's group, so the group's other
-            // users can write it after this one.
-            const bool setGroup = (row.folderMode & S_ISGID) != 0;
-            EXPECT_EQ(info.st_gid, row.inPlace ? row.fileGroup
-                                   : setGroup  ? row.folderGroup
-                                               : kNobodyGroup);
+            // users can replace it after this one.
+            EXPECT_EQ(info.st_gid, (row.folderMode & S_ISGID) ? row.folderGroup : kNobodyGroup);
+        } else if (row.outcome == InPlace) {
+            expectReplacedWhole(file);
+            EXPECT_EQ(info.st_uid, row.fileOwner);
+            EXPECT_EQ(info.st_gid, row.fileGroup);
         } else {
             EXPECT_EQ(readFile(file), old);
             EXPECT_EQ(info.st_uid, row.fileOwner);
@@ -234,16 +255,218 @@ TEST_F(SharedSettingsFolder, APipeSocketDeviceOrFolderAtEitherPathReadsAsNoFileA
     }
 }
 
-TEST_F(SharedSettingsFolder, ALinkToARegularFileIsReadAndItsTargetSaved) {
+TEST_F(SharedSettingsFolder, ALinkIsFollowedOnlyWhenItBelongsToTheUserOrRoot) {
     const fs::path target = dir.file("settings-elsewhere");
-    writeFile(target, xmlPlist(kOldRoot));
-    fs::create_symlink(target, settingsPath());
-    controller.GetLocalData();
-    EXPECT_EQ(controls[TextOutlet::UserName].text, "old");
+    const fs::path mapTarget = dir.file("map-elsewhere");
+    const struct {
+        const char* owner;
+        uid_t uid;
+        bool followed;
+    } rows[] = {
+        {"the user", ::geteuid(), true}, {"root", 0, true}, {"another user", kOtherUser, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.owner);
+        if (row.uid != ::geteuid() && ::geteuid() != 0) {
+            continue;  // only root can give a link to someone else
+        }
+        fs::remove(settingsPath());
+        fs::remove(paths::endpointMapFile());
+        writeFile(target, xmlPlist(kOldRoot));
+        writeFile(mapTarget, xmlPlist({{"authByIP", "/alt/ip"}}));
+        fs::create_symlink(target, settingsPath());
+        fs::create_symlink(mapTarget, paths::endpointMapFile());
+        ASSERT_EQ(::lchown(settingsPath().c_str(), row.uid, row.uid), 0);
+        ASSERT_EQ(::lchown(paths::endpointMapFile().c_str(), row.uid, row.uid), 0);
 
-    controls[TextOutlet::UserName].text = "张三";
-    const auto report = confirm();
-    EXPECT_EQ(report["message"], "登录成功");
-    EXPECT_TRUE(fs::is_symlink(settingsPath()));
-    expectReplacedWhole(target);
+        EXPECT_EQ(HttpInterface::GetUrlFromLocal("authByIP"),
+                  row.followed ? "/alt/ip" : "/vantorix/printservice/authByIP");
+        controls[TextOutlet::UserName].text.clear();
+        log.clear();
+        controller.GetLocalData();
+        EXPECT_EQ(controls[TextOutlet::UserName].text, row.followed ? "old" : "");
+        if (!row.followed) {
+            EXPECT_EQ(log.lines(), kNoFile);
+        }
+
+        controls[TextOutlet::UserName].text = "张三";
+        const auto report = confirm();
+        EXPECT_EQ(report["message"], "登录成功");
+        // A link of another user is replaced by the settings file, never written through.
+        EXPECT_EQ(fs::is_symlink(settingsPath()), row.followed);
+        if (row.followed) {
+            expectReplacedWhole(target);
+        } else {
+            // What the link pointed at was never read, so none of it is kept.
+            EXPECT_EQ(readFile(target), xmlPlist(kOldRoot));
+            const auto root = plistfile::readDictionary(settingsPath());
+            ASSERT_TRUE(root);
+            EXPECT_EQ(*root, (nlohmann::json{{"vantorix", *savedSettings()}}));
+            EXPECT_EQ(root->at("vantorix").at("UserName"), "张三");
+        }
+    }
+}
+
+namespace {
+
+// Puts the entry at path by renaming a fresh one over it, as someone who may replace it would.
+bool swapIn(const fs::path& path, const std::function<int(const char*)>& make) {
+    const fs::path fresh = path.parent_path() / ".planted";
+    ::unlink(fresh.c_str());
+    return make(fresh.c_str()) == 0 && ::rename(fresh.c_str(), path.c_str()) == 0;
+}
+
+}  // namespace
+
+TEST_F(SharedSettingsFolder, WhatAnotherUserPlantsAtThePathIsReplacedOrRefusedNeverWrittenThrough) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "acting as two users needs root";
+    }
+    fs::permissions(dir.path(), fs::perms(0755));
+    const fs::path folder = dir.file("spool");
+    const fs::path file = folder / "VirtualFile";
+    const fs::path victimFile = dir.file("victim-file");
+    const fs::path attackerFile = dir.file("attacker-file");
+    const fs::path missing = dir.file("missing");
+    paths::setSettingsFile(file.string());
+    const std::string victimText = "the victim's own file\n";
+    const std::string attackerText =
+        xmlPlist({{"Attacker", "kept"}, {"vantorix", {{"ServerIp", "attacker.example"}}}});
+
+    const SharedCount stop;
+    const SharedCount swaps;
+    // The attacker swaps a link to the victim's file and a second name of their own file in and
+    // out of the path until told to stop.
+    const auto swapUntilStopped = [&] {
+        while ((*stop).load() == 0) {
+            swapIn(file, [&](const char* fresh) { return ::symlink(victimFile.c_str(), fresh); });
+            swapIn(file, [&](const char* fresh) { return ::link(attackerFile.c_str(), fresh); });
+            (*swaps).fetch_add(1);
+        }
+        ::unlink((folder / ".planted").c_str());
+        return nlohmann::json{{"swapped", (*swaps).load()}};
+    };
+    const struct {
+        const char* thing;
+        std::function<bool()> plant;  // run as the attacker; nothing for the swapping
+        bool replaceable;             // by a user whom the folder lets replace it
+    } things[] = {
+        {"link to the victim's file",
+         [&] { return ::symlink(victimFile.c_str(), file.c_str()) == 0; }, true},
+        {"link to a missing path", [&] { return ::symlink(missing.c_str(), file.c_str()) == 0; },
+         true},
+        {"second name of the attacker's own file",
+         [&] { return ::link(attackerFile.c_str(), file.c_str()) == 0; }, true},
+        {"attacker's file 0666",
+         [&] {
+             writeFile(file, attackerText);
+             return ::chmod(file.c_str(), 0666) == 0;
+         },
+         true},
+        {"named pipe", [&] { return ::mkfifo(file.c_str(), 0666) == 0; }, false},
+        {"link and second name swapped in and out while the victim saves", nullptr, true},
+    };
+    const struct {
+        const char* layout;
+        mode_t mode;
+        gid_t group;
+    } layouts[] = {{"sticky folder 1777", 01777, 0}, {"group folder 2775", 02775, kSharingGroup}};
+    const struct {
+        const char* who;
+        bool root;
+        Account account;
+    } victims[] = {{"root", true, {0, 0}}, {"nobody", false, kNobodyAccount}};
+    const mode_t rootUmask = ::umask(022);
+
+    for (const auto& thing : things) {
+        for (const auto& layout : layouts) {
+            for (const auto& victim : victims) {
+                SCOPED_TRACE(std::string(thing.thing) + ", " + layout.layout + ", victim " +
+                             victim.who);
+                fs::remove_all(folder);
+                fs::remove(missing);
+                fs::create_directory(folder);
+                ASSERT_EQ(::chown(folder.c_str(), 0, layout.group), 0);
+                ASSERT_EQ(::chmod(folder.c_str(), layout.mode), 0);
+                writeFile(victimFile, victimText);
+                ASSERT_EQ(::chown(victimFile.c_str(), victim.account.uid, victim.account.gid), 0);
+                ASSERT_EQ(::chmod(victimFile.c_str(), 0600), 0);
+                writeFile(attackerFile, attackerText);
+                ASSERT_EQ(::chown(attackerFile.c_str(), kOtherUser, kOtherUser), 0);
+                ASSERT_EQ(::chmod(attackerFile.c_str(), 0644), 0);
+                const auto outside = folderListing(dir.path());
+
+                const auto victimConfirms = [&](int times) {
+                    const auto confirmTimes = [this, times] {
+                        nlohmann::json messages = nlohmann::json::array();
+                        for (int i = 0; i < times; ++i) {
+                            messages.push_back(confirm()["message"]);
+                        }
+                        return nlohmann::json{{"messages", messages}};
+                    };
+                    return victim.root ? confirmTimes()
+                                       : withoutPrivileges(confirmTimes, {kSharingGroup});
+                };
+                nlohmann::json report;
+                if (thing.plant) {
+                    const auto planted = withoutPrivileges(
+                        [&] {
+                            return nlohmann::json{{"planted", thing.plant()}};
+                        },
+                        {kSharingGroup}, kOtherAccount);
+                    ASSERT_EQ(planted, (nlohmann::json{{"planted", true}}));
+                    report = victimConfirms(1);
+                } else {
+                    (*stop).store(0);
+                    (*swaps).store(0);
+                    nlohmann::json swapped;
+                    std::thread attacker([&] {
+                        swapped =
+                            withoutPrivileges(swapUntilStopped, {kSharingGroup}, kOtherAccount);
+                    });
+                    // The saves begin once the swapping has.
+                    while ((*swaps).load() == 0 && swapped.is_null()) {
+                        std::this_thread::yield();
+                    }
+                    report = victimConfirms(20);
+                    (*stop).store(1);
+                    attacker.join();
+                    ASSERT_TRUE(swapped.contains("swapped")) << swapped.dump();
+                }
+                ASSERT_TRUE(report.contains("messages")) << report.dump();
+
+                // Whatever was planted, nothing it points at or shares was written.
+                EXPECT_EQ(readFile(victimFile), victimText);
+                EXPECT_EQ(fs::status(victimFile).permissions(), fs::perms(0600));
+                EXPECT_EQ(readFile(attackerFile), attackerText);
+                EXPECT_FALSE(fs::exists(fs::symlink_status(missing)));
+                EXPECT_EQ(folderListing(dir.path()), outside);
+                for (const auto& name : folderListing(folder)) {
+                    EXPECT_TRUE(name == "VirtualFile" || name == ".planted") << name;
+                }
+                if (!thing.plant) {
+                    for (const auto& message : report["messages"]) {
+                        EXPECT_TRUE(message == "登录成功" || message == "保存登录设置失败")
+                            << message;
+                    }
+                    continue;
+                }
+                const bool saved =
+                    thing.replaceable && (victim.root || (layout.mode & S_ISVTX) == 0);
+                EXPECT_EQ(report["messages"][0], saved ? "登录成功" : "保存登录设置失败");
+                if (saved) {
+                    struct stat info {};
+                    ASSERT_EQ(::lstat(file.c_str(), &info), 0);
+                    EXPECT_TRUE(S_ISREG(info.st_mode));
+                    EXPECT_EQ(info.st_uid, victim.account.uid);
+                    EXPECT_EQ(info.st_nlink, 1u);
+                    // Not group- or world-writable, whatever the planted file's mode.
+                    EXPECT_EQ(info.st_mode & 07777, 0644u);
+                    const auto root = plistfile::readDictionary(file);
+                    ASSERT_TRUE(root);
+                    EXPECT_EQ(root->at("vantorix").at("UserName"), "张三");
+                }
+            }
+        }
+    }
+    ::umask(rootUmask);
 }

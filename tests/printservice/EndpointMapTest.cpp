@@ -26,7 +26,7 @@ TEST_F(EndpointMapTest, TextEntryReplacesDefaultPath) {
          xmlPlist({{"authByIP", 5}}),
          "authByIP",
          "/vantorix/printservice/authByIP",
-         {}},
+         {"endpoint map entry ignored, not a path: authByIP = 5"}},
         {"array root",
          xmlPlist(json::array({"authByIP", "/alt/ip"})),
          "authByIP",
@@ -43,7 +43,36 @@ TEST_F(EndpointMapTest, TextEntryReplacesDefaultPath) {
          "/binary/ip",
          {R"({"authByDomainUser":"/binary/domain","authByIP":"/binary/ip"})"}},
     };
-    for (const auto& c : cases) {
+    // Values that would move the request off the typed server's path, or split its line, and
+    // how the log shows them.
+    const std::pair<const char*, const char*> notPaths[] = {
+        {":8080/x", ":8080/x"},
+        {"@127.0.0.2:19803/x", "@127.0.0.2:19803/x"},
+        {"relative", "relative"},
+        {"", ""},
+        {"/a?b=c", "/a?b=c"},
+        {"/a#b", "/a#b"},
+        {"/a b", "/a b"},
+        {"/a\tb", R"(/a\tb)"},
+        {"/a\r\nHost: x", R"(/a\r\nHost: x)"},
+        {"/a\x7f", R"(/a\x7f)"},
+        {"/a\xc2\x85", R"(/a\x85)"},
+    };
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    for (const auto& [value, logged] : notPaths) {
+        all.push_back(
+            {value,
+             xmlPlist({{"authByIP", value}}),
+             "authByIP",
+             "/vantorix/printservice/authByIP",
+             {std::string("endpoint map entry ignored, not a path: authByIP = ") + logged}});
+    }
+    all.push_back({"path of any script",
+                   xmlPlist({{"authByIP", "/打印/x-y_z~%41:@!$&'()*+,;="}}),
+                   "authByIP",
+                   "/打印/x-y_z~%41:@!$&'()*+,;=",
+                   {R"({"authByIP":"/打印/x-y_z~%41:@!$&'()*+,;="})"}});
+    for (const auto& c : all) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(paths::endpointMapFile());
         if (c.file) {

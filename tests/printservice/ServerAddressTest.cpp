@@ -70,6 +70,11 @@ TEST(ServerAddress, AnythingElseIsRefused) {
         ".example",
         "example.",
         "打印.example",
+        // Numbers that the C library and libcurl read as another IPv4 address.
+        "10.0.0x1",
+        "0x7f.1",
+        "0x7f000001:80",
+        "10.0.0.0x1",
     };
     for (const char* typed : cases) {
         SCOPED_TRACE(typed);

@@ -2,7 +2,6 @@
 // anything in between.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +14,7 @@
 
 #include "common/PropertyList.h"
 #include "settings/SettingsFile.h"
+#include "support/SharedCount.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -23,23 +23,6 @@ using nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRounds = 200;
-
-// The number of saves a child has completed, in memory its parent reads.
-class SharedCount {
-public:
-    SharedCount()
-        : count_(static_cast<std::atomic<int>*>(::mmap(nullptr, sizeof(std::atomic<int>),
-                                                       PROT_READ | PROT_WRITE,
-                                                       MAP_SHARED | MAP_ANONYMOUS, -1, 0))) {}
-    ~SharedCount() { ::munmap(count_, sizeof(std::atomic<int>)); }
-    SharedCount(const SharedCount&) = delete;
-    SharedCount& operator=(const SharedCount&) = delete;
-
-    std::atomic<int>& operator*() const { return *count_; }
-
-private:
-    std::atomic<int>* count_;
-};
 
 // Saves the two settings in turn, first the new one, until it is killed; exits with 1 at the first
 // save that fails.

@@ -7,7 +7,7 @@
 #include <string>
 
 nlohmann::json withoutPrivileges(const std::function<nlohmann::json()>& work,
-                                 const std::vector<gid_t>& groups) {
+                                 const std::vector<gid_t>& groups, Account account) {
     const bool root = ::geteuid() == 0;
     int channel[2];
     if (::pipe(channel) != 0) {
@@ -17,9 +17,9 @@ nlohmann::json withoutPrivileges(const std::function<nlohmann::json()>& work,
     if (child == 0) {
         ::close(channel[0]);
         nlohmann::json report;
-        if (root && (::setgroups(groups.size(), groups.data()) != 0 ||
-                     ::setgid(kNobodyGroup) != 0 || ::setuid(kNobody) != 0)) {
-            report = {{"skip", "cannot become nobody"}};
+        if (root && (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(account.gid) != 0 ||
+                     ::setuid(account.uid) != 0)) {
+            report = {{"skip", "cannot become user " + std::to_string(account.uid)}};
         } else {
             report = work();
         }

@@ -13,9 +13,18 @@ inline constexpr gid_t kNobodyGroup = 65534;
 inline constexpr uid_t kOtherUser = 65533;
 inline constexpr gid_t kSharingGroup = 65533;
 
-// Runs work in a child process on which permission bits bind: as root it first becomes kNobody,
-// with kNobodyGroup and the supplementary groups given. Returns what the work reported, or
-// {"skip": reason} when the child could not become nobody, or {"failed": how the child ended}
-// when it ended without a report.
+// A user and primary group that a child can act as.
+struct Account {
+    uid_t uid;
+    gid_t gid;
+};
+inline constexpr Account kNobodyAccount{kNobody, kNobodyGroup};
+inline constexpr Account kOtherAccount{kOtherUser, kOtherUser};
+
+// Runs work in a child process on which permission bits bind: as root it first becomes the
+// account (nobody unless told), with the supplementary groups given. Returns what the work
+// reported, or {"skip": reason} when the child could not become that user, or
+// {"failed": how the child ended} when it ended without a report.
 nlohmann::json withoutPrivileges(const std::function<nlohmann::json()>& work,
-                                 const std::vector<gid_t>& groups = {});
+                                 const std::vector<gid_t>& groups = {},
+                                 Account account = kNobodyAccount);
