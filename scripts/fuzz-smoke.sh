@@ -22,6 +22,7 @@ targets=(
     fuzz_password_text:4096
     fuzz_attribute_data:4096
     fuzz_url_encoding:4096
+    fuzz_request_url:4096
 )
 
 work=$(mktemp -d)
