@@ -1,6 +1,6 @@
 // Refill: the client's window (in-process) given a printer list of 1,000, 10,000 and 20,000
-// records, shown the way an accepted Verify shows it: a task thread calls RefreshDisplay(0) with
-// the list in place. For each size the longest main-loop stall (a 1 ms timer) and the time until
+// records, shown the way an accepted Verify shows it: the main thread's RefreshDisplay with a
+// success and the list. For each size the longest main-loop stall (a 1 ms timer) and the time until
 // the printer list holds all entries ("刷卡输出" and every name), asked between events, whatever
 // the refill does inside. Then Cancel pressed at several moments of a 20,000 refill: the time from
 // the press (posted as a user's press is, whether or not the loop is free) until the window ends
@@ -18,8 +18,6 @@
 #include <thread>
 #include <vector>
 
-#include "printservice/ClientState.h"
-#include "printservice/HttpInterface.h"
 #include "support/Figures.h"
 #include "support/InProcess.h"
 #include "support/Marks.h"
@@ -62,20 +60,20 @@ public:
             last = "第" + std::to_string(round_) + "轮 打印机 " + std::to_string(i);
             records->push_back({{"id", std::to_string(i)}, {"name", last}});
         }
-        printservice::replacePrinterList(std::move(records), HttpInterface::beginPress());
         const QString lastName = QString::fromStdString(last);
         exitNs_ = 0;
-        std::atomic<bool> shown{false};
-        std::thread task;
         std::thread presser;
         const auto run = bench::runWithTicks(
             kRefillLimit,
             [&] {
                 const int64_t startNs = bench::monotonicNs();
-                task = std::thread([this, &shown] {
-                    client_.product().controller().RefreshDisplay(0);
-                    shown = true;
-                });
+                // Shown from the loop, as a finished task's continuation is.
+                QMetaObject::invokeMethod(
+                    list_,
+                    [this, records] {
+                        client_.product().controller().RefreshDisplay({0, records});
+                    },
+                    Qt::QueuedConnection);
                 if (cancelAfter) {
                     presser = std::thread([this, startNs, after = *cancelAfter] {
                         std::this_thread::sleep_until(std::chrono::steady_clock::time_point(
@@ -92,12 +90,6 @@ public:
                 const int64_t exitNs = exitNs_;
                 return exitNs != 0 && bench::monotonicNs() - exitNs > kAfterCancelNs;
             });
-        // RefreshDisplay returns once the main thread has run its part; never wait for it there.
-        while (!shown) {
-            bench::runWithTicks(
-                kRefillLimit, [] {}, [&] { return shown.load(); });
-        }
-        task.join();
         if (presser.joinable()) {
             presser.join();
         }

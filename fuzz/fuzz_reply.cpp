@@ -4,7 +4,6 @@
 
 #include "FuzzSupport.h"
 #include "common/Log.h"
-#include "printservice/HttpInterface.h"
 #include "printservice/ReplyDecoding.h"
 #include "printservice/ReplyInterpretation.h"
 
@@ -15,13 +14,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace printservice;
-    HttpInterface::resetForTesting();
     const auto reply = decodeReply(std::string_view(reinterpret_cast<const char*>(data), size));
     Log("dic = %@", {reply});
-    const int32_t result = interpretReply(reply, kUserPasswordTexts, 0);
-    const auto printers = HttpInterface::GetPrinterList();
+    const auto [result, printers] = interpretReply(reply, kUserPasswordTexts);
     if (result != kAccepted) {
-        // Only an acceptance may change the printer list.
+        // Only an acceptance brings printers.
         if (printers || (result != kRefused && result != kNoReply)) {
             std::abort();
         }

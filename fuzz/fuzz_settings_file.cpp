@@ -7,7 +7,6 @@
 #include "FuzzSupport.h"
 #include "common/Paths.h"
 #include "common/PropertyList.h"
-#include "login/LoginState.h"
 #include "login/RecordingControls.h"
 #include "login/UiViewController.h"
 
@@ -24,12 +23,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzsupport::writeScratch(settingsPath, data, size);
-    login::resetLoginStateForTesting();
     RecordingControls controls;
     UiViewController controller(controls);
     controller.test();
     // What a Confirm of the loaded window saves; an address Confirm would not send saves nothing.
-    const auto press = UiViewController::pressOf(controls, 0);
+    const auto press = UiViewController::pressOf(controls, 0, controller.serverIPMode());
     if (!press) {
         return 0;
     }

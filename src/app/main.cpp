@@ -4,7 +4,6 @@
 #include "app/AppDelegate.h"
 #include "app/CommandLine.h"
 #include "app/WindowIcon.h"
-#include "common/ProcessExit.h"
 
 int main(int argc, char* argv[]) {
     readCommandLine(argc, argv);
@@ -16,6 +15,7 @@ int main(int argc, char* argv[]) {
     delegate.setWindow(&window);
     window.show();
     delegate.applicationDidFinishLaunching();
-    // Leave without destructors: an authentication task may still be waiting on the server.
-    endProcess(application.exec());
+    // The controller, gone before the window, cancels what still runs and waits for it: that takes
+    // milliseconds.
+    return QApplication::exec();
 }

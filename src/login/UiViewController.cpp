@@ -1,18 +1,68 @@
+// The window's side of the controller: start, the saved settings, the mode list and the exit.
 #include "login/UiViewController.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+
 #include "common/Log.h"
-#include "common/ProcessExit.h"
+#include "common/Paths.h"
+#include "common/PropertyList.h"
+#include "common/SecretMask.h"
 #include "login/AuthModes.h"
-#include "login/LoginState.h"
 #include "login/LoginView.h"
 #include "printservice/HttpInterface.h"
+#include "settings/Aes256Text.h"
+#include "settings/SettingsFile.h"
+#include "settings/SettingsKeys.h"
 
-UiViewController::UiViewController(LoginView& view) : view_(&view), exitProcess_(endProcess) {
+namespace {
+
+// Authentication tasks: a newer press cancels the request before it, so a few threads suffice.
+constexpr int kTaskThreads = 4;
+
+// The program's end: the application's event loop ends with the status, and main returns it.
+void endEventLoop(int status) {
+    QCoreApplication::exit(status);
+}
+
+// A settings value counts only when it is a text; a value of another kind (from a file edited by
+// hand) is treated as absent.
+std::optional<std::string> textValue(const nlohmann::json& settings, const char* key) {
+    const auto found = settings.find(key);
+    if (found == settings.end() || !found->is_string()) {
+        return std::nullopt;
+    }
+    return found->get<std::string>();
+}
+
+// "ServerIP_Mode" is a text, but another tool may store the mode as the integer 1, 2 or 3: that
+// counts as its decimal text, so that the lock it sets holds and the next save keeps it.
+std::optional<std::string> serverModeValue(const nlohmann::json& settings) {
+    const auto found = settings.find(settingskeys::kServerIPMode);
+    if (found != settings.end() && found->is_number_integer() && *found >= 1 && *found <= 3) {
+        return std::to_string(found->get<int>());
+    }
+    return textValue(settings, settingskeys::kServerIPMode);
+}
+
+std::optional<nlohmann::json> maskedOrNull(const std::optional<std::string>& secret) {
+    if (!secret) {
+        return std::nullopt;
+    }
+    return nlohmann::json(kSecretMask);
+}
+
+}  // namespace
+
+UiViewController::UiViewController(LoginView& view) : view_(&view), exitProcess_(endEventLoop) {
+    pool_.setMaxThreadCount(kTaskThreads);
     view.setActionTarget(this);
 }
 
 UiViewController::UiViewController(LoginControls& controls)
-    : givenControls_(&controls), exitProcess_(endProcess) {}
+    : givenControls_(&controls), exitProcess_(endEventLoop) {
+    pool_.setMaxThreadCount(kTaskThreads);
+}
 
 UiViewController::~UiViewController() {
     // A view that outlives its controller must not call it any more.
@@ -20,6 +70,12 @@ UiViewController::~UiViewController() {
         view_->setActionTarget(nullptr);
         view_->controls().setDelegate(ListOutlet::AuthModeSelect, nullptr);
     }
+    if (latestCancelled_) {
+        latestCancelled_->store(true);
+    }
+    // Every earlier request was cancelled by the press after it, so this ends within milliseconds;
+    // the tasks' continuations, queued for this object, are dropped with it.
+    pool_.waitForDone();
 }
 
 LoginView* UiViewController::view() const {
@@ -39,8 +95,8 @@ void UiViewController::test() {
     controls().selectItemAtIndex(ListOutlet::SelectPrinter, 0);
     controls().setDelegate(ListOutlet::AuthModeSelect, this);
     GetLocalData();
-    login::user_name.set(controls().stringValue(TextOutlet::UserName));
-    login::pass_word.set(controls().stringValue(TextOutlet::UserPassWord));
+    user_name_ = controls().stringValue(TextOutlet::UserName);
+    pass_word_ = controls().stringValue(TextOutlet::UserPassWord);
 }
 
 void UiViewController::mouseUp() {
@@ -61,8 +117,8 @@ void UiViewController::comboBoxSelectionDidChange() {
         controls().setStringValue(TextOutlet::authLabel, "用户名：");
         controls().setEnabled(TextOutlet::UserName, true);
         controls().setEnabled(TextOutlet::UserPassWord, true);
-        controls().setStringValue(TextOutlet::UserName, login::user_name.get().value_or(""));
-        controls().setStringValue(TextOutlet::UserPassWord, login::pass_word.get().value_or(""));
+        controls().setStringValue(TextOutlet::UserName, user_name_.value_or(""));
+        controls().setStringValue(TextOutlet::UserPassWord, pass_word_.value_or(""));
     } else if (mode == authmode::kDomain) {
         controls().setStringValue(TextOutlet::authLabel, "域名：");
         const auto domainUser = HttpInterface::GetDomainAndUserName();
@@ -83,4 +139,98 @@ void UiViewController::comboBoxSelectionDidChange() {
         Log("disable");
         disableFields();
     }
+}
+
+void UiViewController::GetLocalData() {
+    Log("GetLocaldata");
+    const std::optional<nlohmann::json> file = plistfile::readDictionary(paths::settingsFile());
+    Log("read data = %@", {file ? std::optional(maskSecrets(*file)) : std::nullopt});
+    if (!file || file->empty()) {
+        Log("read file fail");
+        return;
+    }
+    const auto stored = file->find(settingskeys::kRoot);
+    if (stored == file->end() || !stored->is_object() || stored->empty()) {
+        Log("not found cur user info fail");
+        return;
+    }
+    const nlohmann::json& settings = *stored;
+    Log("%@", {maskSecrets(settings)});
+
+    if (const auto mode = serverModeValue(settings)) {
+        serverIPMode_ = *mode;
+        if (*mode == "2") {
+            controls().setEnabled(TextOutlet::ServerIP, false);
+        } else if (*mode == "3") {
+            controls().setHidden(TextOutlet::ServerIP, true);
+            controls().setHidden(TextOutlet::ServerIPLabel, true);
+        }
+    }
+    if (const auto server = textValue(settings, settingskeys::kServerIp)) {
+        controls().setStringValue(TextOutlet::ServerIP, *server);
+        Log("server = %@", {controls().stringValue(TextOutlet::ServerIP)});
+    }
+    if (const auto userName = textValue(settings, settingskeys::kUserName)) {
+        controls().setStringValue(TextOutlet::UserName, *userName);
+    }
+    if (const auto enciphered = textValue(settings, settingskeys::kPassWord)) {
+        Log("enpass = %@", {maskedOrNull(enciphered)});
+        const auto password = AES256::aes256_decrypt(*enciphered, kPasswordKey);
+        Log("pass = %@", {maskedOrNull(password)});
+        if (password) {
+            controls().setStringValue(TextOutlet::UserPassWord, *password);
+        }
+    }
+    if (const auto mode = textValue(settings, settingskeys::kAuthMode)) {
+        const auto modes = controls().objectValues(ListOutlet::AuthModeSelect);
+        if (std::find(modes.begin(), modes.end(), *mode) != modes.end()) {
+            controls().selectItemWithObjectValue(ListOutlet::AuthModeSelect, *mode);
+        }
+    }
+    if (const auto printer = textValue(settings, settingskeys::kSelectPrinterName);
+        printer && *printer != kCardSwipeEntry) {
+        controls().addItemWithObjectValue(ListOutlet::SelectPrinter, *printer);
+        controls().selectItemWithObjectValue(ListOutlet::SelectPrinter, *printer);
+    }
+}
+
+bool UiViewController::SaveDataToLocal(const SettingsValues& values) {
+    Log("%@", {values.mode});
+    const nlohmann::json settings = settingsDictionary(values);
+    // The cipher of the fixed text "PassWord", never of the user's password: the same hex text on
+    // every save, so the log shows which key the saves encipher with and reveals nothing else.
+    Log("endata = %@", {AES256::aes256_encrypt("PassWord", kPasswordKey)});
+    Log("SaveData = %@", {maskSecrets(settings)});
+
+    const std::string failure = settingsfile::store(paths::settingsFile(), settings);
+    if (!failure.empty()) {
+        Log("save settings fail = %@", {failure});
+        return false;
+    }
+    return true;
+}
+
+void UiViewController::showSaveOutcome(bool saved) {
+    if (!saved) {
+        // The user must know the settings were not kept; the window stays to try again.
+        controls().setStringValue(TextOutlet::AuthMessageDisplay, "保存登录设置失败");
+        return;
+    }
+    // The settings are kept and the window closes in a moment: nothing more can be started, as
+    // its outcome would be cut off by the exit. Cancel still closes at once.
+    loginSaved_ = true;
+    controls().disableInput();
+    controls().setStringValue(TextOutlet::AuthMessageDisplay, "登录成功");
+    QTimer::singleShot(exitDelay_, Qt::PreciseTimer, this, [this] { exitNormally(); });
+}
+
+void UiViewController::VerifyCancel() {
+    exitNormally();
+}
+
+void UiViewController::exitNormally() {
+    if (latestCancelled_) {
+        latestCancelled_->store(true);
+    }
+    exitProcess_(0);
 }

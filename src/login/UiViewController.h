@@ -2,12 +2,15 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QThreadPool>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "login/LoginControls.h"
 #include "login/SettingsDictionary.h"
@@ -15,30 +18,45 @@
 class LoginView;
 
 // The login window's controller: fills the window from the saved settings at start, adapts the
-// fields to the chosen mode and carries out the three buttons. It touches the controls only through
-// LoginControls and only on the main thread; authentications run as tasks of their own.
-class UiViewController : public LoginActions, public ComboBoxDelegate {
+// fields to the chosen mode and carries out the three buttons. It owns what the window has shown
+// and loaded: the latest press, the printers of the latest accepted reply and the values read at
+// start. It touches the controls only on the main thread; authentications run as tasks on its own
+// pool, whose outcomes come back by value to the main thread while the controller lives.
+class UiViewController : public QObject, public LoginActions, public ComboBoxDelegate {
 public:
     // One press of Verify or Confirm, taken on the main thread when the button is pressed: what its
     // request sends, and what its Confirm saves once the server has accepted it.
     struct Press {
-        // HttpInterface's number of the press; only the latest press's outcome is shown.
+        // The controller's number of the press; only the latest press's outcome is shown.
         uint64_t number = 0;
         std::optional<std::string> mode;
         // host[:port], as printservice::serverAddressOf gives it.
         std::string server;
         std::string userName;
         std::string passWord;
+        // The server-address mode loaded at start, saved back unchanged.
+        std::string serverIPMode;
+    };
+
+    // What one authentication brings back: a result code (login/ResultCodes.h) and, when the
+    // server accepted it, the printer records of its reply (null when it sent none).
+    struct Outcome {
+        int32_t code = 0;
+        std::shared_ptr<const nlohmann::json> printers;
     };
 
     // How long the window stays after a saved login before the process ends.
     static constexpr std::chrono::milliseconds kExitDelay{3000};
+    // The server-address mode when the settings give none: "1" editable, "2" read-only, "3" hidden.
+    static constexpr const char* kDefaultServerIPMode = "1";
 
     // The controller of the real window's view. The view belongs to its Qt parent and may go
     // first: from then on the controller shows nothing more.
     explicit UiViewController(LoginView& view);
     // A controller over given controls, which outlive it (tests use a fake); it has no view.
     explicit UiViewController(LoginControls& controls);
+    // Cancels the requests still running and waits for its tasks, which then end within
+    // milliseconds: no task outlives its controller.
     ~UiViewController() override;
 
     // The view, or nothing once it has been destroyed or when the controller has none.
@@ -48,19 +66,26 @@ public:
     void GetLocalData();
     // Writes the given settings into the settings file; false when it could not.
     static bool SaveDataToLocal(const SettingsValues& values);
-    // The press the controls hold now, numbered as given: nothing when the server address is not a
-    // host[:port].
-    static std::optional<Press> pressOf(LoginControls& controls, uint64_t number);
+    // The press the controls hold now, numbered as given, with the given server-address mode:
+    // nothing when the server address is not a host[:port].
+    static std::optional<Press> pressOf(LoginControls& controls, uint64_t number,
+                                        const std::string& serverIPMode);
     // What a Confirm of the press saves once its server has accepted it, all but the chosen printer
     // and the printer records, which are taken when the save is made. Runs off the main thread.
     static SettingsValues acceptedValues(const Press& press);
 
-    // Sends the press's authentication to the press's server: a result code (login/ResultCodes.h).
-    static int32_t ClienAuth(const Press& press);
-    // Shows a result code: its message, the focus, and after a success the printers of the server.
-    // Called on a task thread (or the main thread), it returns once the window shows it (at once
-    // when the view is gone).
-    void RefreshDisplay(int32_t code);
+    // Sends the press's authentication to the press's server; the request ends early, with
+    // kNoConnection, once *cancelled (when given) turns true. Runs off the main thread.
+    static Outcome ClienAuth(const Press& press, const std::atomic<bool>* cancelled = nullptr);
+    // Shows an outcome (main thread): its message, the focus, and after a success the printers of
+    // the server.
+    void RefreshDisplay(const Outcome& outcome);
+
+    // The values loaded at start: the user name and password the window showed right after start
+    // (a return to the user name and password mode puts them back), and the server-address mode.
+    const std::optional<std::string>& user_name() const { return user_name_; }
+    const std::optional<std::string>& pass_word() const { return pass_word_; }
+    const std::string& serverIPMode() const { return serverIPMode_; }
 
     void VerifyAuth() override;
     void ConfirmButton() override;
@@ -68,9 +93,9 @@ public:
     void mouseUp() override;
     void comboBoxSelectionDidChange() override;
 
-    // Test seams (main thread): what ends the process (by default at once, skipping destructors),
-    // the delay of that end after a saved login (the program keeps kExitDelay), and how many
-    // authentication tasks have not finished yet.
+    // Test seams (main thread): what ends the process (by default the application's event loop
+    // ends with the status, and main returns it), the delay of that end after a saved login (the
+    // program keeps kExitDelay), and how many authentication tasks have not finished yet.
     void setExitHandlerForTesting(std::function<void(int)> handler) {
         exitProcess_ = std::move(handler);
     }
@@ -78,49 +103,40 @@ public:
     int activeTasksForTesting() const { return activeTasks_; }
 
 private:
-    // What a task holds of its controller: work handed to the main thread through it runs only
-    // while the controller and its controls live and the task's press is the latest one.
-    class TaskLink {
-    public:
-        TaskLink(UiViewController* controller, uint64_t press)
-            : controller_(controller), lifetime_(&controller->lifetime_), press_(press) {}
-        // False when the work was skipped: the task then has nothing more to show.
-        bool show(const std::function<void(UiViewController&)>& work) const;
-        // RefreshDisplay for the task's press: shown only while that press is the latest.
-        bool refreshDisplay(int32_t code) const;
-
-    private:
-        UiViewController* controller_;
-        QPointer<QObject> lifetime_;
-        uint64_t press_;
-    };
-
     // The controls: the view's while it lives, or those given. Use them only while hasControls().
     LoginControls& controls() const;
     bool hasControls() const;
+    // Whether the outcome of that press may still be shown: it is the latest, and there are
+    // controls to show it in.
+    bool shows(uint64_t press) const;
 
     // The part of Verify and Confirm on the main thread: nothing when the server address is not a
-    // host[:port], or after a saved login.
+    // host[:port], or after a saved login. Cancels the request of the press before.
     std::optional<Press> beginAuthentication(const char* statusText);
-    void startTask(std::function<void()> task);
-    static void verifyTask(const Press& press, const TaskLink& link);
-    static void confirmTask(const Press& press, const TaskLink& link);
-    // The printer list a result code brings: nothing unless it counts as a success and the server
-    // sent a list. Made on the calling thread, so that the main thread only swaps it in.
-    static std::optional<std::vector<std::string>> printerChoicesAfter(int32_t code);
-    // The main-thread part of RefreshDisplay.
-    void showResult(int32_t code, std::optional<std::vector<std::string>> printers);
+    // Runs work on the pool and then, on the main thread while the controller lives, shown with
+    // its result.
+    template <typename Work, typename Shown>
+    void runTask(Work work, Shown shown);
+    void confirmAccepted(const Press& press, Outcome outcome, SettingsValues values);
     void showSaveOutcome(bool saved);
+    // Cancels the request still waiting and ends the process with status 0.
+    void exitNormally();
 
     // The view, which its Qt parent owns; or, for a controller without a view, the given controls.
     QPointer<LoginView> view_;
     LoginControls* givenControls_ = nullptr;
     std::function<void(int)> exitProcess_;
     std::chrono::milliseconds exitDelay_ = kExitDelay;
+    std::optional<std::string> user_name_;
+    std::optional<std::string> pass_word_;
+    std::string serverIPMode_ = kDefaultServerIPMode;
+    uint64_t latestPress_ = 0;
+    // The cancel flag of the latest press's request; a newer press or the exit sets it.
+    std::shared_ptr<std::atomic<bool>> latestCancelled_;
     int activeTasks_ = 0;
     // A login has been saved and the process ends shortly.
     bool loginSaved_ = false;
-    // Lives exactly as long as the controller: the context of the tasks' hand-offs, of their
-    // completion and of the delayed exit, so none of them reaches a destroyed controller.
-    QObject lifetime_;
+    // The authentication tasks. A few threads suffice, as a newer press cancels the request of the
+    // one before and a cancelled request ends within milliseconds.
+    QThreadPool pool_;
 };

@@ -5,13 +5,9 @@
 
 namespace {
 
-// The server address, the printer list and the latest press form one value: the check that a
-// press is still the latest and the replace of the list happen under one lock, so no later press
-// can begin between them.
 struct ClientState {
     std::optional<std::string> iServerIp;
     std::shared_ptr<const nlohmann::json> PrinterList;
-    uint64_t latestPress = 0;
 };
 
 SharedValue<ClientState> state;
@@ -20,14 +16,6 @@ SharedValue<std::chrono::milliseconds> bound{HttpInterface::kRequestBound};
 }  // namespace
 
 namespace printservice {
-
-void replacePrinterList(std::shared_ptr<const nlohmann::json> list, uint64_t press) {
-    state.update([&list, press](ClientState& current) {
-        if (press == current.latestPress) {
-            current.PrinterList = std::move(list);
-        }
-    });
-}
 
 std::chrono::milliseconds requestBound() {
     return bound.get();
@@ -40,21 +28,15 @@ void HttpInterface::SetServerIp(std::string address) {
 }
 
 HttpInterface::RequestTarget HttpInterface::recordedTarget() {
-    return state.read([](const ClientState& current) {
-        return RequestTarget{current.iServerIp, current.latestPress};
-    });
-}
-
-uint64_t HttpInterface::beginPress() {
-    return state.update([](ClientState& current) { return ++current.latestPress; });
-}
-
-bool HttpInterface::isLatestPress(uint64_t press) {
-    return state.read([press](const ClientState& current) { return press == current.latestPress; });
+    return {state.read([](const ClientState& current) { return current.iServerIp; })};
 }
 
 std::shared_ptr<const nlohmann::json> HttpInterface::GetPrinterList() {
     return state.read([](const ClientState& current) { return current.PrinterList; });
+}
+
+void HttpInterface::SetPrinterList(std::shared_ptr<const nlohmann::json> printers) {
+    state.update([&printers](ClientState& current) { current.PrinterList = std::move(printers); });
 }
 
 void HttpInterface::setRequestBound(std::chrono::milliseconds requestBound) {

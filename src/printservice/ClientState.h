@@ -12,9 +12,6 @@
 // value even while another authentication task writes.
 namespace printservice {
 
-// Replaces the printer list with the one accepted for the given press, unless a later press has
-// begun: the latest press alone decides what the window shows.
-void replacePrinterList(std::shared_ptr<const nlohmann::json> list, uint64_t press);
 std::chrono::milliseconds requestBound();
 
 }  // namespace printservice

@@ -14,11 +14,17 @@ static_assert(std::is_same_v<decltype(&vantorix_transport_get), printservice::Tr
 namespace {
 
 constexpr long kHttpOk = 200;
+// How often a waiting transfer looks at its cancel flag.
+constexpr int kCancelCheckMs = 5;
 
 struct EasyDeleter {
     void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
 };
 using Easy = std::unique_ptr<CURL, EasyDeleter>;
+struct MultiDeleter {
+    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+};
+using Multi = std::unique_ptr<CURLM, MultiDeleter>;
 
 struct Reply {
     CURL* handle = nullptr;
@@ -48,11 +54,37 @@ bool curlReady() {
     return ready;
 }
 
+// Runs the transfer to its end, or until *cancelled turns true: between short waits on its socket
+// it looks at the flag. (curl's progress callback is called only about once a second while a
+// server stays silent, too seldom to cancel promptly.)
+bool perform(CURL* handle, const std::atomic<bool>* cancelled) {
+    const Multi multi(curl_multi_init());
+    if (!multi || curl_multi_add_handle(multi.get(), handle) != CURLM_OK) {
+        return false;
+    }
+    int running = 1;
+    while (running > 0 && !(cancelled != nullptr && cancelled->load())) {
+        if (curl_multi_perform(multi.get(), &running) != CURLM_OK ||
+            (running > 0 &&
+             curl_multi_poll(multi.get(), nullptr, 0, kCancelCheckMs, nullptr) != CURLM_OK)) {
+            break;
+        }
+    }
+    bool done = false;
+    int queued = 0;
+    while (const CURLMsg* message = curl_multi_info_read(multi.get(), &queued)) {
+        if (message->msg == CURLMSG_DONE && message->easy_handle == handle) {
+            done = message->data.result == CURLE_OK;
+        }
+    }
+    curl_multi_remove_handle(multi.get(), handle);
+    return done;
+}
+
 }  // namespace
 
-extern "C" [[gnu::visibility("default")]] bool vantorix_transport_get(const char* url,
-                                                                      long timeoutMs,
-                                                                      std::string* body) {
+extern "C" [[gnu::visibility("default")]] bool vantorix_transport_get(
+    const char* url, long timeoutMs, const std::atomic<bool>* cancelled, std::string* body) {
     if (!curlReady()) {
         return false;
     }
@@ -72,7 +104,7 @@ extern "C" [[gnu::visibility("default")]] bool vantorix_transport_get(const char
     curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, timeoutMs);
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, appendBody);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &reply);
-    if (curl_easy_perform(handle) != CURLE_OK) {
+    if (!perform(handle, cancelled)) {
         return false;
     }
     long status = 0;

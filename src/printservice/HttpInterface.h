@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <map>
@@ -10,13 +11,14 @@
 #include <string_view>
 
 #include "host/HostIdentity.h"
+#include "printservice/RequestResult.h"
 
 // Argument map of one request: key = value pairs of the query. Keys go into the URL as they are,
 // values percent-encoded.
 using ArgumentMap = std::map<std::string, std::string>;
 
 // The print server client. Class operations only; its state (the server address, the printer list
-// of the last accepted authentication) is process-wide and safe to use from several threads.
+// the window shows) is process-wide and safe to use from several threads.
 class HttpInterface {
 public:
     HttpInterface() = delete;
@@ -24,20 +26,17 @@ public:
     // How long one request may take, from the start of HttpGet to the decoded reply.
     static constexpr std::chrono::milliseconds kRequestBound{9000};
 
-    // Where one press's request goes, and which press of Verify or Confirm it belongs to.
+    // Where one request goes, and what can cancel it.
     struct RequestTarget {
         // host[:port]; nothing sends no request.
         std::optional<std::string> server;
-        uint64_t press = 0;
+        // Once it turns true the request ends within milliseconds, as one without a reply; null
+        // when nothing cancels it.
+        const std::atomic<bool>* cancelled = nullptr;
     };
 
-    // Presses, numbered on the main thread in the order they are made. Only the latest press's
-    // acceptance replaces the printer list.
-    static uint64_t beginPress();
-    static bool isLatestPress(uint64_t press);
-
-    // Request layer. The server address last set, with the latest press, is the target of the
-    // operations below that are not given one.
+    // Request layer. The server address last set is the target of the operations below that are
+    // not given one.
     static void SetServerIp(std::string address);
     static RequestTarget recordedTarget();
     // The URL path of a request: the endpoint map file's entry for the name when it is a path
@@ -50,23 +49,27 @@ public:
                                                  const ArgumentMap& arguments);
     static std::optional<nlohmann::json> HttpGet(const std::string& name,
                                                  const ArgumentMap& arguments,
-                                                 const std::optional<std::string>& server);
+                                                 const RequestTarget& target);
 
     // Authentication requests: printservice::kAccepted, kNoReply or kRefused
-    // (printservice/RequestResult.h).
+    // (printservice/RequestResult.h). Sent to the recorded server, an accepted request makes the
+    // reply's printer records the printer list; given a target, the request returns them with its
+    // result and changes nothing.
     static int32_t ClientAuthenticationToServerByUserNameAndPassWord(const std::string& userName,
                                                                      const std::string& passWord);
-    static int32_t ClientAuthenticationToServerByUserNameAndPassWord(const std::string& userName,
-                                                                     const std::string& passWord,
-                                                                     const RequestTarget& target);
+    static printservice::AuthReply ClientAuthenticationToServerByUserNameAndPassWord(
+        const std::string& userName, const std::string& passWord, const RequestTarget& target);
     static int32_t ClientAuthenticationToServerByDomain();
-    static int32_t ClientAuthenticationToServerByDomain(const RequestTarget& target);
+    static printservice::AuthReply ClientAuthenticationToServerByDomain(
+        const RequestTarget& target);
     static int32_t ClientAuthenticationToServerByMac();
-    static int32_t ClientAuthenticationToServerByMac(const RequestTarget& target);
+    static printservice::AuthReply ClientAuthenticationToServerByMac(const RequestTarget& target);
     static int32_t ClientAuthenticationToServerByIP();
-    static int32_t ClientAuthenticationToServerByIP(const RequestTarget& target);
-    // The printer records of the last accepted authentication; null when there are none.
+    static printservice::AuthReply ClientAuthenticationToServerByIP(const RequestTarget& target);
+    // The printer records the window shows, those of the latest accepted authentication; null when
+    // there are none. The window's controller sets them.
     static std::shared_ptr<const nlohmann::json> GetPrinterList();
+    static void SetPrinterList(std::shared_ptr<const nlohmann::json> printers);
 
     // Host identity, as the installed host::HostIdentity reports it.
     static std::optional<std::string> GetMacAddress();
@@ -90,8 +93,7 @@ public:
 
     // Test seams. The program keeps the bound of kRequestBound.
     static void setRequestBound(std::chrono::milliseconds bound);
-    // The server address and the printer list back to null, the press count to 0, the bound back to
-    // kRequestBound.
+    // The server address and the printer list back to null, the bound back to kRequestBound.
     static void resetForTesting();
 };
 

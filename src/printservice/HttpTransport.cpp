@@ -55,7 +55,8 @@ TransportGet loadedTransport() {
 }  // namespace
 
 std::optional<std::string> getReplyBody(const std::string& url,
-                                        std::chrono::steady_clock::time_point deadline) {
+                                        std::chrono::steady_clock::time_point deadline,
+                                        const std::atomic<bool>* cancelled) {
     using namespace std::chrono;
     const TransportGet get = loadedTransport();
     const auto left = duration_cast<milliseconds>(deadline - steady_clock::now());
@@ -63,7 +64,7 @@ std::optional<std::string> getReplyBody(const std::string& url,
         return std::nullopt;
     }
     std::string body;
-    if (!get(url.c_str(), static_cast<long>(left.count()), &body)) {
+    if (!get(url.c_str(), static_cast<long>(left.count()), cancelled, &body)) {
         return std::nullopt;
     }
     return body;

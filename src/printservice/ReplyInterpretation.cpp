@@ -1,7 +1,6 @@
 #include "printservice/ReplyInterpretation.h"
 
 #include "common/Log.h"
-#include "printservice/ClientState.h"
 
 namespace printservice {
 namespace {
@@ -42,20 +41,18 @@ LogValue refusalReason(const nlohmann::json& reply) {
 
 }  // namespace
 
-int32_t interpretReply(const std::optional<nlohmann::json>& reply, const RequestTexts& texts,
-                       uint64_t press) {
+AuthReply interpretReply(const std::optional<nlohmann::json>& reply, const RequestTexts& texts) {
     if (reply && isAcceptance(*reply)) {
         auto records = printerRecords(*reply);
         Log("list = %@", {records ? LogValue(*records) : LogValue(nullptr)});
-        replacePrinterList(std::move(records), press);
-        return kAccepted;
+        return {kAccepted, std::move(records)};
     }
     if (reply) {
         Log("HttpInterface %@", {texts.refusalPrefix + refusalReason(*reply).text()});
-        return kRefused;
+        return {kRefused, nullptr};
     }
     Log("HttpInterface %@", {texts.noReplyText});
-    return kNoReply;
+    return {kNoReply, nullptr};
 }
 
 }  // namespace printservice

@@ -27,10 +27,8 @@ inline constexpr RequestTexts kMacTexts = {"authByMac",
 inline constexpr RequestTexts kIpTexts = {"authByIP",
                                           "IP error = ", "IP response from server fail"};
 
-// kAccepted when the reply's "code" is the text "01" (the printer list then becomes the reply's
-// printer records, unless a press later than the given one has begun), kRefused for any other
-// reply, kNoReply for none; each logs its line.
-int32_t interpretReply(const std::optional<nlohmann::json>& reply, const RequestTexts& texts,
-                       uint64_t press);
+// kAccepted with the reply's printer records when the reply's "code" is the text "01", kRefused
+// for any other reply, kNoReply for none; each logs its line.
+AuthReply interpretReply(const std::optional<nlohmann::json>& reply, const RequestTexts& texts);
 
 }  // namespace printservice

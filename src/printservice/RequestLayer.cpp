@@ -67,20 +67,21 @@ std::optional<std::string> HttpInterface::GetUrlFromLocal(const std::optional<st
 
 std::optional<nlohmann::json> HttpInterface::HttpGet(const std::string& name,
                                                      const ArgumentMap& arguments) {
-    return HttpGet(name, arguments, recordedTarget().server);
+    return HttpGet(name, arguments, recordedTarget());
 }
 
 std::optional<nlohmann::json> HttpInterface::HttpGet(const std::string& name,
                                                      const ArgumentMap& arguments,
-                                                     const std::optional<std::string>& server) {
+                                                     const RequestTarget& target) {
     const auto deadline = std::chrono::steady_clock::now() + printservice::requestBound();
+    const auto& server = target.server;
     if (!server) {
         return std::nullopt;
     }
     const std::string query = queryText(arguments);
     const std::string url = printservice::requestUrl(*server, *GetUrlFromLocal(name), query);
     Log("%@", {maskSecretInQuery(url)});
-    const auto body = printservice::getReplyBody(url, deadline);
+    const auto body = printservice::getReplyBody(url, deadline, target.cancelled);
     if (!body) {
         return std::nullopt;
     }

@@ -2,7 +2,9 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest/QTest>
+#include <functional>
 
 #include "LoginTestFixture.h"
 #include "app/AppDelegate.h"
@@ -16,42 +18,48 @@ class ProcessExit : public LoginTest {
 protected:
     ProcessExit() { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 
-    // Starts the window in this process, fills the server address and presses a button.
-    void pressInWindow(const std::string& address, const char* button) {
-        window = std::make_unique<QMainWindow>();
-        launchWindow(delegate, *window);
-        delegate.uiViewController()->setExitDelayForTesting(kTestExitDelay);
-        fillLogin(*window, address);
-        QTest::mouseClick(window->findChild<QPushButton*>(button), Qt::LeftButton);
+    // Runs the window in this process the way main does: fills the server address, presses a
+    // button, then does what the test does once the event loop turns; the process ends with the
+    // status the event loop returns, once the window and its controller are gone.
+    [[noreturn]] void runWindow(const std::string& address, const char* button,
+                                const std::function<void(QMainWindow&)>& meanwhile = {}) {
+        int status = 0;
+        {
+            QMainWindow window;
+            AppDelegate delegate;
+            launchWindow(delegate, window);
+            delegate.uiViewController()->setExitDelayForTesting(kTestExitDelay);
+            fillLogin(window, address);
+            QTest::mouseClick(window.findChild<QPushButton*>(button), Qt::LeftButton);
+            if (meanwhile) {
+                QTimer::singleShot(0, [&meanwhile, &window] { meanwhile(window); });
+            }
+            status = QApplication::exec();
+        }
+        std::_Exit(status);
     }
 
     TestServer server;
-    std::unique_ptr<QMainWindow> window;
-    AppDelegate delegate;
 };
 
 }  // namespace
 
 TEST_F(ProcessExit, ConfirmAcceptedEndsWithStatusZero) {
     server.reply(200, R"({"code":"01","directDeviceList":[]})");
-    EXPECT_EXIT(
-        {
-            pressInWindow(server.address(), "ConfirmButton");
-            QApplication::exec();
-        },
-        testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(runWindow(server.address(), "ConfirmButton"), testing::ExitedWithCode(0), "");
 }
 
-TEST_F(ProcessExit, CancelEndsAtOnceWhileARequestWaitsForTheServer) {
+TEST_F(ProcessExit, CancelEndsPromptlyWhileARequestWaitsForTheServer) {
     server.handle(
         [this](const httplib::Request&, httplib::Response&) { server.waitForShutdown(); });
     EXPECT_EXIT(
-        {
-            pressInWindow(server.address(), "VerifyButton");
-            if (!QTest::qWaitFor([this] { return !server.received().empty(); }, 5000)) {
-                std::_Exit(3);
-            }
-            QTest::mouseClick(window->findChild<QPushButton*>("CancelButton"), Qt::LeftButton);
-        },
+        runWindow(server.address(), "VerifyButton",
+                  [this](QMainWindow& window) {
+                      if (!QTest::qWaitFor([this] { return !server.received().empty(); }, 5000)) {
+                          std::_Exit(3);
+                      }
+                      QTest::mouseClick(window.findChild<QPushButton*>("CancelButton"),
+                                        Qt::LeftButton);
+                  }),
         testing::ExitedWithCode(0), "");
 }

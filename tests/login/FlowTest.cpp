@@ -389,7 +389,7 @@ TEST_F(LoginFlow, OnlyTheLatestPressIsShownAndEachRequestGoesToItsOwnServer) {
     EXPECT_EQ(server.received()[0].params.find("username")->second, "user-b");
 }
 
-TEST_F(LoginFlow, ARequestGoesToItsOwnPressesServerWhateverALaterPressRecords) {
+TEST_F(LoginFlow, ALaterPressCancelsTheEarlierRequestInsteadOfSendingItToItsServer) {
     auto probe = std::make_shared<HeldDomainProbe>();
     probe->mac = identity->mac;
     probe->domainUser = host::DomainUser{"alice", "CORP"};
@@ -411,7 +411,8 @@ TEST_F(LoginFlow, ARequestGoesToItsOwnPressesServerWhateverALaterPressRecords) {
     letGo.set_value();
     finish();
 
-    EXPECT_EQ(serverA.received().size(), 1u);
+    // The earlier press's request, cancelled before it was sent, went nowhere.
+    EXPECT_EQ(serverA.received().size(), 0u);
     EXPECT_EQ(server.received().size(), 1u);
 }
 

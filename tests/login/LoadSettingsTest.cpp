@@ -22,9 +22,11 @@ struct LoadCase {
 
 class LoadSettings : public LoginTest {
 protected:
-    void load() {
+    // Loads the settings into a fresh controller; the server-address mode it kept.
+    std::string load() {
         UiViewController controller(controls);
         controller.GetLocalData();
+        return controller.serverIPMode();
     }
 };
 
@@ -87,9 +89,8 @@ TEST_F(LoadSettings, AppliesEachKeyOnItsOwnAndLogsIt) {
         SCOPED_TRACE(c.name);
         controls.clearCalls();
         log.clear();
-        login::resetLoginStateForTesting();
         writeSettings({{"vantorix", c.settings}});
-        load();
+        const std::string serverIPMode = load();
 
         EXPECT_EQ(controls.calls(), c.calls);
         Lines expected = {
@@ -98,7 +99,7 @@ TEST_F(LoadSettings, AppliesEachKeyOnItsOwnAndLogsIt) {
             maskSecrets(c.settings).dump()};
         expected.insert(expected.end(), c.lines.begin(), c.lines.end());
         EXPECT_EQ(log.lines(), expected);
-        EXPECT_EQ(login::serverIPMode.get(), c.serverIPMode);
+        EXPECT_EQ(serverIPMode, c.serverIPMode);
     }
 }
 
@@ -158,8 +159,7 @@ TEST_F(LoadSettings, AFileThatCannotBeUsedLeavesTheWindowAsItWas) {
 
     std::filesystem::create_directory(settingsPath());
     log.clear();
-    load();
+    EXPECT_EQ(load(), "1");
     EXPECT_EQ(log.lines(), kNoFile) << "a folder at the path";
     EXPECT_TRUE(controls.calls().empty());
-    EXPECT_EQ(login::serverIPMode.get(), "1");
 }

@@ -12,7 +12,6 @@
 #include "app/AppDelegate.h"
 #include "common/Paths.h"
 #include "common/PropertyList.h"
-#include "login/LoginState.h"
 #include "login/UiViewController.h"
 #include "support/FixedHostIdentity.h"
 #include "support/TestSeams.h"
@@ -60,13 +59,9 @@ inline void fillLogin(const QWidget& window, const std::string& address) {
 }
 
 // Recording controls for a controller, with the test seams installed (temporary settings and
-// endpoint map paths, a fixed workstation identity, a fresh HttpInterface), the login state as at
-// start and the log captured.
+// endpoint map paths, a fixed workstation identity, a fresh HttpInterface) and the log captured.
 class LoginTest : public testing::Test {
 protected:
-    LoginTest() { login::resetLoginStateForTesting(); }
-    ~LoginTest() override { login::resetLoginStateForTesting(); }
-
     std::filesystem::path settingsPath() const { return dir.file("VirtualFile"); }
     void writeSettings(const nlohmann::json& root) const {
         writeFile(settingsPath(), xmlPlist(root));

@@ -8,9 +8,12 @@ using Lines = std::vector<std::string>;
 class ModeSelection : public LoginTest {
 protected:
     ModeSelection() : controller(controls) {
-        controls.setDelegate(ListOutlet::AuthModeSelect, &controller);
-        login::user_name.set("saved-user");
-        login::pass_word.set("saved-pass");
+        // The fields as the start left them, which the controller keeps.
+        controls[TextOutlet::UserName].text = "saved-user";
+        controls[TextOutlet::UserPassWord].text = "saved-pass";
+        controller.test();
+        controls.clearCalls();
+        log.clear();
         controls[TextOutlet::UserName].text = "typed-user";
         controls[TextOutlet::UserPassWord].text = "typed-pass";
     }

@@ -165,11 +165,11 @@ TEST_F(SaveSettings, ValuesAnotherToolWroteKeepTheirMeaningAndDigits) {
     // A server mode stored as a number keeps the lock, and is written back as its text.
     for (const int mode : {1, 2, 3}) {
         SCOPED_TRACE(mode);
-        login::resetLoginStateForTesting();
         writeSettings({{"vantorix", {{"ServerIP_Mode", mode}, {"ServerIp", "192.0.2.10"}}}});
-        controller.GetLocalData();
+        UiViewController loading(controls);
+        loading.GetLocalData();
         SettingsValues values = confirmedValues();
-        values.serverIPMode = login::serverIPMode.get();
+        values.serverIPMode = loading.serverIPMode();
         ASSERT_TRUE(UiViewController::SaveDataToLocal(values));
         EXPECT_EQ(saved().at("ServerIP_Mode"), std::to_string(mode));
     }

@@ -1,6 +1,8 @@
 #include <QTimer>
 #include <QtTest/QTest>
+#include <atomic>
 #include <future>
+#include <memory>
 
 #include "LoginTestFixture.h"
 #include "login/UiViewController.h"
@@ -49,4 +51,48 @@ TEST_F(UnresponsiveServer, TheWindowKeepsAnsweringWhileVerifyWaits) {
     EXPECT_TRUE(answered);
     EXPECT_TRUE(tasksEnded(controller, 20000));
     EXPECT_EQ(controls[TextOutlet::AuthMessageDisplay].text, "连接服务器失败");
+}
+
+namespace {
+
+// A server that takes the request and never answers; closed turns true once the client hangs up.
+struct SilentServer {
+    std::atomic<bool> closed{false};
+    RawServer server{[this](RawServer::Connection& connection) {
+        connection.waitForClose();
+        closed = true;
+    }};
+};
+
+// Well below the request bound: a request that ends within it was cancelled, not timed out.
+constexpr int kCancelledWithinMs = 5000;
+
+}  // namespace
+
+TEST_F(UnresponsiveServer, ANewerPressCancelsTheRequestStillWaiting) {
+    SilentServer silent;
+    controls[TextOutlet::ServerIP].text = silent.server.address();
+    controls[TextOutlet::UserName].text = "张三";
+    controls[TextOutlet::UserPassWord].text = "pw";
+    controller.VerifyAuth();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return silent.server.connected(); }, 20000));
+
+    // Even a press that sends nothing itself.
+    controls[TextOutlet::ServerIP].text = "";
+    controller.VerifyAuth();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return silent.closed.load(); }, kCancelledWithinMs));
+    EXPECT_TRUE(tasksEnded(controller, 20000));
+    EXPECT_EQ(controls[TextOutlet::AuthMessageDisplay].text, "请输入服务器地址");
+}
+
+TEST_F(LoginTest, AControllerGoneHasCancelledAndEndedItsTasks) {
+    SilentServer silent;
+    auto controller = std::make_unique<UiViewController>(controls);
+    controls[TextOutlet::ServerIP].text = silent.server.address();
+    controls[TextOutlet::UserName].text = "张三";
+    controls[TextOutlet::UserPassWord].text = "pw";
+    controller->VerifyAuth();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return silent.server.connected(); }, 20000));
+    controller.reset();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return silent.closed.load(); }, kCancelledWithinMs));
 }

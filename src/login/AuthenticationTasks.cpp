@@ -1,0 +1,260 @@
+// The presses of Verify and Confirm: checked and started on the main thread, authenticated on the
+// controller's pool so that the window keeps answering while the server is asked, and shown back on
+// the main thread. A task is a function of its press alone and returns its outcome by value; its
+// continuation runs on the main thread only while the controller lives, and shows the outcome only
+// while its press is the latest.
+#include <QtConcurrent/QtConcurrentRun>
+#include <array>
+#include <type_traits>
+#include <unordered_set>
+
+#include "common/Log.h"
+#include "host/HostIdentity.h"
+#include "login/AuthModes.h"
+#include "login/ResultCodes.h"
+#include "login/UiViewController.h"
+#include "printservice/HttpInterface.h"
+#include "printservice/RequestResult.h"
+#include "printservice/ServerAddress.h"
+
+using namespace resultcode;
+using printservice::kNoReply;
+using printservice::kRefused;
+
+namespace {
+
+// The three modes that identify the workstation itself: the request, the line logged when the
+// server refuses it, and the result code of that refusal.
+struct WorkstationMode {
+    const char* mode;
+    printservice::AuthReply (*request)(const HttpInterface::RequestTarget&);
+    const char* refusalLine;
+    int32_t refusalCode;
+};
+
+constexpr std::array<WorkstationMode, 3> kWorkstationModes = {{
+    {authmode::kDomain, &HttpInterface::ClientAuthenticationToServerByDomain, "domain auth fail",
+     kDomainRefused},
+    {authmode::kMac, &HttpInterface::ClientAuthenticationToServerByMac, "mac auth fail",
+     kMacRefused},
+    {authmode::kIp, &HttpInterface::ClientAuthenticationToServerByIP, "ip auth fail", kIpRefused},
+}};
+
+const char* messageOf(int32_t code) {
+    switch (code) {
+        case kNoUserName:
+            return "请输入用户名";
+        case kNoPassWord:
+            return "请输入密码";
+        case kWrongPassWord:
+            return "用户名或密码错误";
+        case kDomainRefused:
+            return "域名验证失败";
+        case kMacRefused:
+            return "Mac地址验证失败";
+        case kIpRefused:
+            return "IP地址验证失败";
+        case kNoConnection:
+            return "连接服务器失败";
+        default:
+            return "验证成功";
+    }
+}
+
+}  // namespace
+
+UiViewController::Outcome UiViewController::ClienAuth(const Press& press,
+                                                      const std::atomic<bool>* cancelled) {
+    // Recorded as the current server, but the request goes to this press's server whatever another
+    // press records meanwhile.
+    HttpInterface::SetServerIp(press.server);
+    const HttpInterface::RequestTarget target{press.server, cancelled};
+    const auto outcomeOf = [](const printservice::AuthReply& reply, int32_t refusalCode) {
+        if (reply.result == kRefused) {
+            return Outcome{refusalCode, nullptr};
+        }
+        return reply.result == kNoReply ? Outcome{kNoConnection, nullptr}
+                                        : Outcome{kSuccess, reply.printers};
+    };
+    if (press.mode == authmode::kUserPassword) {
+        if (press.userName.empty()) {
+            return {kNoUserName, nullptr};
+        }
+        if (press.passWord.empty()) {
+            return {kNoPassWord, nullptr};
+        }
+        const auto reply = HttpInterface::ClientAuthenticationToServerByUserNameAndPassWord(
+            press.userName, press.passWord, target);
+        if (reply.result == kRefused) {
+            Log("Printer %@", {"passwd auth fail"});
+        }
+        return outcomeOf(reply, kWrongPassWord);
+    }
+    for (const WorkstationMode& candidate : kWorkstationModes) {
+        if (press.mode == candidate.mode) {
+            const auto reply = candidate.request(target);
+            if (reply.result == kRefused) {
+                Log(candidate.refusalLine);
+            }
+            return outcomeOf(reply, candidate.refusalCode);
+        }
+    }
+    // No request: the printers in force stay.
+    return {kSuccess, HttpInterface::GetPrinterList()};
+}
+
+void UiViewController::RefreshDisplay(const Outcome& outcome) {
+    const int32_t code = outcome.code;
+    if (code == kNoUserName || code == kWrongPassWord) {
+        controls().makeFirstResponder(TextOutlet::UserName);
+    } else if (code == kNoPassWord) {
+        controls().makeFirstResponder(TextOutlet::UserPassWord);
+    }
+    if (isTreatedAsSuccess(code) && outcome.printers) {
+        // Card-swipe output first, then each named printer once, in the server's order.
+        std::vector<std::string> choices{kCardSwipeEntry};
+        std::unordered_set<std::string> listed{kCardSwipeEntry};
+        for (const nlohmann::json& record : *outcome.printers) {
+            const auto id = record.find("id");
+            const auto name = record.find("name");
+            Log("id = %@", {id != record.end() ? std::optional(*id) : std::nullopt});
+            Log("name = %@", {name != record.end() ? std::optional(*name) : std::nullopt});
+            if (name != record.end() && name->is_string() &&
+                listed.insert(name->get<std::string>()).second) {
+                choices.push_back(name->get<std::string>());
+            }
+        }
+        controls().setItemsWithObjectValues(ListOutlet::SelectPrinter, std::move(choices));
+    }
+    controls().setStringValue(TextOutlet::AuthMessageDisplay, messageOf(code));
+}
+
+std::optional<UiViewController::Press> UiViewController::pressOf(LoginControls& controls,
+                                                                 uint64_t number,
+                                                                 const std::string& serverIPMode) {
+    const auto server = printservice::serverAddressOf(controls.stringValue(TextOutlet::ServerIP));
+    if (!server) {
+        return std::nullopt;
+    }
+    return Press{number,
+                 controls.objectValueOfSelectedItem(ListOutlet::AuthModeSelect),
+                 *server,
+                 controls.stringValue(TextOutlet::UserName),
+                 controls.stringValue(TextOutlet::UserPassWord),
+                 serverIPMode};
+}
+
+SettingsValues UiViewController::acceptedValues(const Press& press) {
+    SettingsValues values{press.serverIPMode,
+                          press.mode,
+                          press.server,
+                          press.userName,
+                          press.passWord,
+                          HttpInterface::GetMacAddress(),
+                          std::nullopt,
+                          {},
+                          {}};
+    if (press.mode == authmode::kDomain) {
+        values.domainUser = host::hostIdentity()->loginName();
+    }
+    return values;
+}
+
+bool UiViewController::shows(uint64_t press) const {
+    return press == latestPress_ && hasControls();
+}
+
+std::optional<UiViewController::Press> UiViewController::beginAuthentication(
+    const char* statusText) {
+    if (loginSaved_) {
+        return std::nullopt;
+    }
+    controls().makeFirstResponder(std::nullopt);
+    controls().setHidden(TextOutlet::AuthMessageDisplay, false);
+    // Every press, even one refused here, makes the outcomes of earlier presses stale: their
+    // requests need not wait any longer.
+    if (latestCancelled_) {
+        latestCancelled_->store(true);
+        latestCancelled_.reset();
+    }
+    auto press = pressOf(controls(), ++latestPress_, serverIPMode_);
+    if (!press) {
+        controls().makeFirstResponder(TextOutlet::ServerIP);
+        controls().setStringValue(TextOutlet::AuthMessageDisplay, "请输入服务器地址");
+        return std::nullopt;
+    }
+    controls().setStringValue(TextOutlet::AuthMessageDisplay, statusText);
+    latestCancelled_ = std::make_shared<std::atomic<bool>>(false);
+    return press;
+}
+
+template <typename Work, typename Shown>
+void UiViewController::runTask(Work work, Shown shown) {
+    using Result = std::invoke_result_t<Work>;
+    ++activeTasks_;
+    QtConcurrent::run(&pool_, std::move(work))
+        .then(this, [this, shown = std::move(shown)](Result result) mutable {
+            --activeTasks_;
+            shown(std::move(result));
+        });
+}
+
+void UiViewController::VerifyAuth() {
+    const auto press = beginAuthentication("正在刷新打印机...");
+    if (!press) {
+        return;
+    }
+    runTask([press = *press,
+             cancelled = latestCancelled_] { return ClienAuth(press, cancelled.get()); },
+            [this, number = press->number](Outcome outcome) {
+                if (!shows(number)) {
+                    return;
+                }
+                if (outcome.code == kSuccess) {
+                    HttpInterface::SetPrinterList(outcome.printers);
+                }
+                RefreshDisplay(outcome);
+                if (outcome.code == kSuccess) {
+                    controls().setStringValue(TextOutlet::AuthMessageDisplay, "打印机刷新成功");
+                }
+            });
+}
+
+void UiViewController::ConfirmButton() {
+    const auto press = beginAuthentication("正在向服务器验证中...");
+    if (!press) {
+        return;
+    }
+    struct Accepted {
+        Outcome outcome;
+        SettingsValues values;
+    };
+    runTask(
+        [press = *press, cancelled = latestCancelled_] {
+            Accepted accepted{ClienAuth(press, cancelled.get()), {}};
+            if (accepted.outcome.code == kSuccess) {
+                accepted.values = acceptedValues(press);
+            }
+            return accepted;
+        },
+        [this, number = press->number](Accepted accepted) {
+            if (!shows(number)) {
+                return;
+            }
+            if (accepted.outcome.code != kSuccess) {
+                RefreshDisplay(accepted.outcome);
+                return;
+            }
+            HttpInterface::SetPrinterList(accepted.outcome.printers);
+            // What the server accepted, with the printer chosen now: the user may pick one while
+            // waiting.
+            accepted.values.chosenPrinter = controls().stringValue(ListOutlet::SelectPrinter);
+            accepted.values.printers = std::move(accepted.outcome.printers);
+            runTask([values = std::move(accepted.values)] { return SaveDataToLocal(values); },
+                    [this, number](bool saved) {
+                        if (shows(number)) {
+                            showSaveOutcome(saved);
+                        }
+                    });
+        });
+}
