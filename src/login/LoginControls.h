@@ -1,6 +1,7 @@
 #pragma once
 
 #include <compare>
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
@@ -37,13 +38,6 @@ struct Outlet {
     std::variant<TextOutlet, ListOutlet, ButtonOutlet> kind;
 };
 
-// Receives the changes of a selection list's chosen item.
-class ComboBoxDelegate {
-public:
-    virtual ~ComboBoxDelegate() = default;
-    virtual void comboBoxSelectionDidChange() = 0;
-};
-
 // Every operation the controller performs on the window's controls. The view holds the Qt
 // implementation; tests use a recording fake. All calls happen on the main thread.
 class LoginControls {
@@ -59,7 +53,8 @@ public:
     // The text the list shows, which is its chosen item's value ("" when none is chosen).
     virtual std::string stringValue(ListOutlet outlet) = 0;
     virtual void selectItemAtIndex(ListOutlet outlet, int index) = 0;
-    virtual void setDelegate(ListOutlet outlet, ComboBoxDelegate* delegate) = 0;
+    // What runs whenever the list's chosen item changes; nothing (an empty function) stops it.
+    virtual void setDelegate(ListOutlet outlet, std::function<void()> selectionDidChange) = 0;
     virtual std::optional<std::string> objectValueOfSelectedItem(ListOutlet outlet) = 0;
     virtual std::vector<std::string> objectValues(ListOutlet outlet) = 0;
     virtual void selectItemWithObjectValue(ListOutlet outlet, const std::string& value) = 0;
@@ -74,14 +69,4 @@ public:
     // Once a login is saved and the window is about to close: every control but Cancel is disabled,
     // and Cancel has the focus.
     virtual void disableInput() = 0;
-};
-
-// The actions the window's buttons, keys and background clicks trigger.
-class LoginActions {
-public:
-    virtual ~LoginActions() = default;
-    virtual void VerifyAuth() = 0;
-    virtual void ConfirmButton() = 0;
-    virtual void VerifyCancel() = 0;
-    virtual void mouseUp() = 0;
 };

@@ -37,21 +37,9 @@ LoginView::LoginView(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
 LoginView::~LoginView() = default;
 
 void LoginView::connectInput() {
-    connect(ui_->VerifyButton, &QPushButton::clicked, this, [this] {
-        if (actions_) {
-            actions_->VerifyAuth();
-        }
-    });
-    connect(ui_->ConfirmButton, &QPushButton::clicked, this, [this] {
-        if (actions_) {
-            actions_->ConfirmButton();
-        }
-    });
-    connect(ui_->CancelButton, &QPushButton::clicked, this, [this] {
-        if (actions_) {
-            actions_->VerifyCancel();
-        }
-    });
+    connect(ui_->VerifyButton, &QPushButton::clicked, this, &LoginView::verifyPressed);
+    connect(ui_->ConfirmButton, &QPushButton::clicked, this, &LoginView::confirmPressed);
+    connect(ui_->CancelButton, &QPushButton::clicked, this, &LoginView::cancelPressed);
 }
 
 void LoginView::reserveStatusLine() {
@@ -112,8 +100,6 @@ void LoginView::showEvent(QShowEvent* event) {
 }
 
 void LoginView::mouseReleaseEvent(QMouseEvent* event) {
-    if (actions_) {
-        actions_->mouseUp();
-    }
+    emit backgroundClicked();
     event->accept();
 }

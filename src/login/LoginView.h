@@ -11,8 +11,8 @@ class LoginView;
 }
 
 // The login window's view, laid out by LoginView.ui: the nine controls, their captions and the
-// three buttons. It holds the controls' contract for the controller and passes the user's presses,
-// keys and background clicks on to the controller.
+// three buttons. It holds the controls' contract for the controller and signals the user's presses,
+// keys and background clicks, to which the controller connects.
 class LoginView : public QWidget {
     Q_OBJECT
 
@@ -20,11 +20,16 @@ public:
     explicit LoginView(QWidget* parent = nullptr);
     ~LoginView() override;
 
-    void setActionTarget(LoginActions* target) { actions_ = target; }
-
     // The contract through which the controller works on the nine controls; it lives as long as
     // the view.
     LoginControls& controls() { return controls_; }
+
+signals:
+    // The user's presses of the three buttons (by mouse or key), and a click on the background.
+    void verifyPressed();
+    void confirmPressed();
+    void cancelPressed();
+    void backgroundClicked();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -37,6 +42,5 @@ private:
 
     std::unique_ptr<Ui::LoginView> ui_;
     LoginViewControls controls_{*ui_};
-    LoginActions* actions_ = nullptr;
     bool shownBefore_ = false;
 };

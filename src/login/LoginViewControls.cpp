@@ -126,13 +126,13 @@ void LoginViewControls::selectItemAtIndex(ListOutlet outlet, int index) {
     list(outlet)->setCurrentIndex(index);
 }
 
-void LoginViewControls::setDelegate(ListOutlet outlet, ComboBoxDelegate* delegate) {
+void LoginViewControls::setDelegate(ListOutlet outlet, std::function<void()> selectionDidChange) {
     QMetaObject::Connection& connection = delegateConnections_.at(static_cast<size_t>(outlet));
     QObject::disconnect(connection);
-    if (delegate) {
+    if (selectionDidChange) {
         QComboBox* box = list(outlet);
         connection = QObject::connect(box, &QComboBox::currentIndexChanged, box,
-                                      [delegate] { delegate->comboBoxSelectionDidChange(); });
+                                      std::move(selectionDidChange));
     }
 }
 

@@ -56,7 +56,11 @@ std::optional<nlohmann::json> maskedOrNull(const std::optional<std::string>& sec
 
 UiViewController::UiViewController(LoginView& view) : view_(&view), exitProcess_(endEventLoop) {
     pool_.setMaxThreadCount(kTaskThreads);
-    view.setActionTarget(this);
+    // Cut by Qt when either side goes.
+    connect(&view, &LoginView::verifyPressed, this, &UiViewController::VerifyAuth);
+    connect(&view, &LoginView::confirmPressed, this, &UiViewController::ConfirmButton);
+    connect(&view, &LoginView::cancelPressed, this, &UiViewController::VerifyCancel);
+    connect(&view, &LoginView::backgroundClicked, this, &UiViewController::mouseUp);
 }
 
 UiViewController::UiViewController(LoginControls& controls)
@@ -67,7 +71,6 @@ UiViewController::UiViewController(LoginControls& controls)
 UiViewController::~UiViewController() {
     // A view that outlives its controller must not call it any more.
     if (view_) {
-        view_->setActionTarget(nullptr);
         view_->controls().setDelegate(ListOutlet::AuthModeSelect, nullptr);
     }
     if (latestCancelled_) {
@@ -93,7 +96,7 @@ bool UiViewController::hasControls() const {
 void UiViewController::test() {
     controls().selectItemAtIndex(ListOutlet::AuthModeSelect, 0);
     controls().selectItemAtIndex(ListOutlet::SelectPrinter, 0);
-    controls().setDelegate(ListOutlet::AuthModeSelect, this);
+    controls().setDelegate(ListOutlet::AuthModeSelect, [this] { comboBoxSelectionDidChange(); });
     GetLocalData();
     user_name_ = controls().stringValue(TextOutlet::UserName);
     pass_word_ = controls().stringValue(TextOutlet::UserPassWord);

@@ -22,7 +22,7 @@ class LoginView;
 // and loaded: the latest press, the printers of the latest accepted reply and the values read at
 // start. It touches the controls only on the main thread; authentications run as tasks on its own
 // pool, whose outcomes come back by value to the main thread while the controller lives.
-class UiViewController : public QObject, public LoginActions, public ComboBoxDelegate {
+class UiViewController : public QObject {
 public:
     // One press of Verify or Confirm, taken on the main thread when the button is pressed: what its
     // request sends, and what its Confirm saves once the server has accepted it.
@@ -87,11 +87,12 @@ public:
     const std::optional<std::string>& pass_word() const { return pass_word_; }
     const std::string& serverIPMode() const { return serverIPMode_; }
 
-    void VerifyAuth() override;
-    void ConfirmButton() override;
-    void VerifyCancel() override;
-    void mouseUp() override;
-    void comboBoxSelectionDidChange() override;
+    // The buttons, the background click and the change of mode; connected to the view's signals.
+    void VerifyAuth();
+    void ConfirmButton();
+    void VerifyCancel();
+    void mouseUp();
+    void comboBoxSelectionDidChange();
 
     // Test seams (main thread): what ends the process (by default the application's event loop
     // ends with the status, and main returns it), the delay of that end after a saved login (the

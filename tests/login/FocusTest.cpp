@@ -11,17 +11,9 @@
 
 namespace {
 
-struct NoActions : LoginActions {
-    void VerifyAuth() override {}
-    void ConfirmButton() override {}
-    void VerifyCancel() override {}
-    void mouseUp() override {}
-};
-
 class Focus : public testing::Test {
 protected:
     Focus() {
-        view.setActionTarget(&actions);
         view.show();
         QApplication::setActiveWindow(&view);
         EXPECT_TRUE(QTest::qWaitForWindowActive(&view));
@@ -29,7 +21,6 @@ protected:
 
     QWidget* widget(const char* name) const { return view.findChild<QWidget*>(name); }
 
-    NoActions actions;
     LoginView view;
 };
 

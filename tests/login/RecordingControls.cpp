@@ -68,7 +68,7 @@ void RecordingControls::select(ListOutlet outlet, int index) {
         control.text = control.items.at(static_cast<size_t>(index));
     }
     if (outlet == ListOutlet::AuthModeSelect && previous != index && modeDelegate_) {
-        modeDelegate_->comboBoxSelectionDidChange();
+        modeDelegate_();
     }
 }
 
@@ -100,10 +100,10 @@ void RecordingControls::selectItemAtIndex(ListOutlet outlet, int index) {
     select(outlet, index);
 }
 
-void RecordingControls::setDelegate(ListOutlet outlet, ComboBoxDelegate* delegate) {
+void RecordingControls::setDelegate(ListOutlet outlet, std::function<void()> selectionDidChange) {
     record(outlet, "setDelegate");
     if (outlet == ListOutlet::AuthModeSelect) {
-        modeDelegate_ = delegate;
+        modeDelegate_ = std::move(selectionDidChange);
     }
 }
 

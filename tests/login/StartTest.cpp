@@ -129,20 +129,25 @@ TEST_F(Start, TheRealWindowGivesBackLongStoredValuesUnchanged) {
 
 namespace {
 
-struct ActionSpy : LoginActions {
+// The view's signals, in the order they came.
+struct ActionSpy {
+    explicit ActionSpy(LoginView& view) {
+        const auto note = [this](const char* action) {
+            return [this, action] { actions.push_back(action); };
+        };
+        QObject::connect(&view, &LoginView::verifyPressed, note("VerifyAuth"));
+        QObject::connect(&view, &LoginView::confirmPressed, note("ConfirmButton"));
+        QObject::connect(&view, &LoginView::cancelPressed, note("VerifyCancel"));
+        QObject::connect(&view, &LoginView::backgroundClicked, note("mouseUp"));
+    }
     Lines actions;
-    void VerifyAuth() override { actions.push_back("VerifyAuth"); }
-    void ConfirmButton() override { actions.push_back("ConfirmButton"); }
-    void VerifyCancel() override { actions.push_back("VerifyCancel"); }
-    void mouseUp() override { actions.push_back("mouseUp"); }
 };
 
 }  // namespace
 
 TEST(LoginViewKeyboard, TabOrderAndKeysAreThoseUsersExpect) {
     LoginView view;
-    ActionSpy spy;
-    view.setActionTarget(&spy);
+    ActionSpy spy(view);
     view.show();
     QApplication::setActiveWindow(&view);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
