@@ -26,18 +26,18 @@ namespace {
 // The three modes that identify the workstation itself: the request, the line logged when the
 // server refuses it, and the result code of that refusal.
 struct WorkstationMode {
-    const char* mode;
+    AuthMode mode;
     printservice::AuthReply (*request)(const HttpInterface::RequestTarget&);
     const char* refusalLine;
     int32_t refusalCode;
 };
 
 constexpr std::array<WorkstationMode, 3> kWorkstationModes = {{
-    {authmode::kDomain, &HttpInterface::ClientAuthenticationToServerByDomain, "domain auth fail",
+    {AuthMode::Domain, &HttpInterface::ClientAuthenticationToServerByDomain, "domain auth fail",
      kDomainRefused},
-    {authmode::kMac, &HttpInterface::ClientAuthenticationToServerByMac, "mac auth fail",
+    {AuthMode::Mac, &HttpInterface::ClientAuthenticationToServerByMac, "mac auth fail",
      kMacRefused},
-    {authmode::kIp, &HttpInterface::ClientAuthenticationToServerByIP, "ip auth fail", kIpRefused},
+    {AuthMode::Ip, &HttpInterface::ClientAuthenticationToServerByIP, "ip auth fail", kIpRefused},
 }};
 
 const char* messageOf(int32_t code) {
@@ -76,7 +76,7 @@ UiViewController::Outcome UiViewController::ClienAuth(const Press& press,
         return reply.result == kNoReply ? Outcome{kNoConnection, nullptr}
                                         : Outcome{kSuccess, reply.printers};
     };
-    if (press.mode == authmode::kUserPassword) {
+    if (press.mode == AuthMode::UserPassword) {
         if (press.userName.empty()) {
             return {kNoUserName, nullptr};
         }
@@ -136,8 +136,9 @@ std::optional<UiViewController::Press> UiViewController::pressOf(LoginControls& 
     if (!server) {
         return std::nullopt;
     }
+    const auto caption = controls.objectValueOfSelectedItem(ListOutlet::AuthModeSelect);
     return Press{number,
-                 controls.objectValueOfSelectedItem(ListOutlet::AuthModeSelect),
+                 caption ? authmode::modeOf(*caption) : std::nullopt,
                  *server,
                  controls.stringValue(TextOutlet::UserName),
                  controls.stringValue(TextOutlet::UserPassWord),
@@ -154,7 +155,7 @@ SettingsValues UiViewController::acceptedValues(const Press& press) {
                           std::nullopt,
                           {},
                           {}};
-    if (press.mode == authmode::kDomain) {
+    if (press.mode == AuthMode::Domain) {
         values.domainUser = host::hostIdentity()->loginName();
     }
     return values;

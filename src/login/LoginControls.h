@@ -7,8 +7,8 @@
 #include <variant>
 #include <vector>
 
-// The nine controls of the login window, by the names the controller knows them by, in three kinds:
-// an operation of one kind cannot be called on a control of another.
+// The eight controls of the login window the controller works on, by the names it knows them by, in
+// two kinds: an operation of one kind cannot be called on a control of the other.
 //
 // Text fields, captions and the status line.
 enum class TextOutlet {
@@ -24,18 +24,14 @@ enum class ListOutlet {
     AuthModeSelect,
     SelectPrinter,
 };
-enum class ButtonOutlet {
-    VerifyButton,
-};
-// Any of the nine, for what every control has: enabled, hidden, the keyboard focus.
+// Any of the eight, for what every control has: enabled, hidden, the keyboard focus.
 struct Outlet {
     constexpr Outlet(TextOutlet text) : kind(text) {}
     constexpr Outlet(ListOutlet list) : kind(list) {}
-    constexpr Outlet(ButtonOutlet button) : kind(button) {}
     friend bool operator==(const Outlet&, const Outlet&) = default;
     friend auto operator<=>(const Outlet&, const Outlet&) = default;
 
-    std::variant<TextOutlet, ListOutlet, ButtonOutlet> kind;
+    std::variant<TextOutlet, ListOutlet> kind;
 };
 
 // Every operation the controller performs on the window's controls. The view holds the Qt

@@ -78,7 +78,6 @@ QWidget* LoginViewControls::control(Outlet outlet) const {
         const LoginViewControls& controls;
         QWidget* operator()(TextOutlet text) const { return controls.textControl(text); }
         QWidget* operator()(ListOutlet list) const { return controls.list(list); }
-        QWidget* operator()(ButtonOutlet) const { return controls.ui_.VerifyButton; }
     };
     return std::visit(Visitor{*this}, outlet.kind);
 }

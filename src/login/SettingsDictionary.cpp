@@ -31,7 +31,7 @@ nlohmann::json settingsDictionary(const SettingsValues& values) {
     nlohmann::json settings = nlohmann::json::object();
     settings[kServerIPMode] = values.serverIPMode;
     if (values.mode) {
-        settings[kAuthMode] = *values.mode;
+        settings[kAuthMode] = authmode::captionOf(*values.mode);
     }
     settings[kServerIp] = values.server;
     settings[kUserName] = values.userName;
@@ -41,7 +41,7 @@ nlohmann::json settingsDictionary(const SettingsValues& values) {
     if (values.mac) {
         settings[kMac] = *values.mac;
     }
-    if (values.mode == authmode::kDomain) {
+    if (values.mode == AuthMode::Domain) {
         settings[kDomainName] = values.userName;
         if (values.domainUser) {
             settings[kDomainUser] = *values.domainUser;

@@ -5,10 +5,12 @@
 #include <optional>
 #include <string>
 
+#include "login/AuthModes.h"
+
 // Everything a save writes, taken before the settings dictionary is built.
 struct SettingsValues {
     std::string serverIPMode;
-    std::optional<std::string> mode;
+    std::optional<AuthMode> mode;
     std::string server;
     std::string userName;
     std::string passWord;

@@ -108,32 +108,33 @@ void UiViewController::mouseUp() {
 
 void UiViewController::comboBoxSelectionDidChange() {
     Log("change");
-    const std::optional<std::string> mode =
+    const std::optional<std::string> caption =
         controls().objectValueOfSelectedItem(ListOutlet::AuthModeSelect);
-    Log("%@", {mode});
+    Log("%@", {caption});
+    const std::optional<AuthMode> mode = caption ? authmode::modeOf(*caption) : std::nullopt;
 
     const auto disableFields = [this] {
         controls().setEnabled(TextOutlet::UserName, false);
         controls().setEnabled(TextOutlet::UserPassWord, false);
     };
-    if (mode == authmode::kUserPassword) {
+    if (mode == AuthMode::UserPassword) {
         controls().setStringValue(TextOutlet::authLabel, "用户名：");
         controls().setEnabled(TextOutlet::UserName, true);
         controls().setEnabled(TextOutlet::UserPassWord, true);
         controls().setStringValue(TextOutlet::UserName, user_name_.value_or(""));
         controls().setStringValue(TextOutlet::UserPassWord, pass_word_.value_or(""));
-    } else if (mode == authmode::kDomain) {
+    } else if (mode == AuthMode::Domain) {
         controls().setStringValue(TextOutlet::authLabel, "域名：");
         const auto domainUser = HttpInterface::GetDomainAndUserName();
         controls().setStringValue(TextOutlet::UserName,
                                   domainUser ? domainUser->DomainName : "域名不存在");
         disableFields();
-    } else if (mode == authmode::kMac) {
+    } else if (mode == AuthMode::Mac) {
         controls().setStringValue(TextOutlet::authLabel, "Mac地址：");
         controls().setStringValue(TextOutlet::UserName,
                                   HttpInterface::GetMacAddress().value_or("获取mac地址失败"));
         disableFields();
-    } else if (mode == authmode::kIp) {
+    } else if (mode == AuthMode::Ip) {
         controls().setStringValue(TextOutlet::authLabel, "IP地址：");
         controls().setStringValue(TextOutlet::UserName,
                                   HttpInterface::getIpAddresses().value_or("无网络连接"));
@@ -198,7 +199,8 @@ void UiViewController::GetLocalData() {
 }
 
 bool UiViewController::SaveDataToLocal(const SettingsValues& values) {
-    Log("%@", {values.mode});
+    Log("%@", {values.mode ? std::optional<std::string>(authmode::captionOf(*values.mode))
+                           : std::nullopt});
     const nlohmann::json settings = settingsDictionary(values);
     // The cipher of the fixed text "PassWord", never of the user's password: the same hex text on
     // every save, so the log shows which key the saves encipher with and reveals nothing else.

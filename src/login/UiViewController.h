@@ -29,7 +29,7 @@ public:
     struct Press {
         // The controller's number of the press; only the latest press's outcome is shown.
         uint64_t number = 0;
-        std::optional<std::string> mode;
+        std::optional<AuthMode> mode;
         // host[:port], as printservice::serverAddressOf gives it.
         std::string server;
         std::string userName;

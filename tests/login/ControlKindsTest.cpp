@@ -57,16 +57,13 @@ concept TakesWhatEveryControlHas = requires(LoginControls& c, Kind o) {
 
 static_assert(TakesEveryListOperation<ListOutlet>);
 static_assert(!TakesAnyListOperation<TextOutlet>);
-static_assert(!TakesAnyListOperation<ButtonOutlet>);
 static_assert(!TakesAnyListOperation<Outlet>);
 
 static_assert(TakesTextChanges<TextOutlet>);
 static_assert(!TakesTextChanges<ListOutlet>);
-static_assert(!TakesTextChanges<ButtonOutlet>);
 static_assert(!TakesTextChanges<Outlet>);
 
 static_assert(TakesWhatEveryControlHas<TextOutlet>);
 static_assert(TakesWhatEveryControlHas<ListOutlet>);
-static_assert(TakesWhatEveryControlHas<ButtonOutlet>);
 
 }  // namespace

@@ -34,10 +34,6 @@ const char* nameOf(ListOutlet outlet) {
     return "?";
 }
 
-const char* nameOf(ButtonOutlet) {
-    return "VerifyButton";
-}
-
 const char* outletName(Outlet outlet) {
     return std::visit([](auto kind) { return nameOf(kind); }, outlet.kind);
 }
@@ -147,10 +143,9 @@ void RecordingControls::makeFirstResponder(std::optional<Outlet> outlet) {
 
 void RecordingControls::disableInput() {
     calls_.push_back("window.disableInput()");
-    for (const Outlet outlet :
-         {Outlet(TextOutlet::ServerIP), Outlet(ListOutlet::AuthModeSelect),
-          Outlet(TextOutlet::UserName), Outlet(TextOutlet::UserPassWord),
-          Outlet(ListOutlet::SelectPrinter), Outlet(ButtonOutlet::VerifyButton)}) {
+    for (const Outlet outlet : {Outlet(TextOutlet::ServerIP), Outlet(ListOutlet::AuthModeSelect),
+                                Outlet(TextOutlet::UserName), Outlet(TextOutlet::UserPassWord),
+                                Outlet(ListOutlet::SelectPrinter)}) {
         controls_[outlet].enabled = false;
     }
 }

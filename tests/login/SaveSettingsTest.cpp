@@ -12,8 +12,9 @@ constexpr const char* kEmptyPasswordCipher = "fb1a42ab707f02e9db887250f60973c0";
 
 // The values of a confirmed user-name-and-password login with the card-swipe entry chosen.
 SettingsValues confirmedValues() {
-    return {"1",          "用户名密码", "192.0.2.10", "张三", "打印123", "00:0A:FF:10:3C:07",
-            std::nullopt, "刷卡输出",   nullptr};
+    return {"1",       AuthMode::UserPassword, "192.0.2.10", "张三",
+            "打印123", "00:0A:FF:10:3C:07",    std::nullopt, "刷卡输出",
+            nullptr};
 }
 
 class SaveSettings : public LoginTest {
@@ -81,7 +82,7 @@ TEST(SettingsDictionary, HoldsTheValuesWithTheEncipheredPasswordAndThePrinterId)
          nlohmann::json::object()},
         {"domain mode",
          [](SettingsValues& v) {
-             v.mode = "域名";
+             v.mode = AuthMode::Domain;
              v.userName = "CORP";
              v.domainUser = "alice";
          },
@@ -130,12 +131,12 @@ TEST_F(SaveSettings, WritesTheDictionaryAndLogsItMasked) {
 
 TEST_F(SaveSettings, ALaterSaveReplacesTheWholeDictionary) {
     SettingsValues domain = confirmedValues();
-    domain.mode = "域名";
+    domain.mode = AuthMode::Domain;
     domain.domainUser = "alice";
     ASSERT_TRUE(UiViewController::SaveDataToLocal(domain));
     EXPECT_EQ(saved().at("DomainUser"), "alice");
     SettingsValues ip = confirmedValues();
-    ip.mode = "IP地址";
+    ip.mode = AuthMode::Ip;
     ASSERT_TRUE(UiViewController::SaveDataToLocal(ip));
     EXPECT_FALSE(saved().contains("DomainName"));
     EXPECT_FALSE(saved().contains("DomainUser"));
