@@ -17,11 +17,30 @@
 #include "printservice/RequestResult.h"
 #include "printservice/ServerAddress.h"
 
+#if defined(__SANITIZE_THREAD__)
+#include <sanitizer/tsan_interface.h>
+#endif
+
 using namespace resultcode;
 using printservice::kNoReply;
 using printservice::kRefused;
 
 namespace {
+
+// QThreadPool hands a task to a thread it reuses under a lock inside Qt that ThreadSanitizer cannot
+// see. These two state that order for it: what the main thread prepared before a task was started
+// is written before the task reads it. They do nothing in other builds.
+char handOffOrder;
+void handOver() {
+#if defined(__SANITIZE_THREAD__)
+    __tsan_release(&handOffOrder);
+#endif
+}
+void takeOver() {
+#if defined(__SANITIZE_THREAD__)
+    __tsan_acquire(&handOffOrder);
+#endif
+}
 
 // The three modes that identify the workstation itself: the request, the line logged when the
 // server refuses it, and the result code of that refusal.
@@ -193,11 +212,16 @@ template <typename Work, typename Shown>
 void UiViewController::runTask(Work work, Shown shown) {
     using Result = std::invoke_result_t<Work>;
     ++activeTasks_;
-    QtConcurrent::run(&pool_, std::move(work))
-        .then(this, [this, shown = std::move(shown)](Result result) mutable {
-            --activeTasks_;
+    handOver();
+    QtConcurrent::run(&pool_, [work = std::move(work)]() mutable {
+        takeOver();
+        return work();
+    }).then(this, [this, shown = std::move(shown)](Result result) mutable {
+        --activeTasks_;
+        if (!closing_) {
             shown(std::move(result));
-        });
+        }
+    });
 }
 
 void UiViewController::VerifyAuth() {

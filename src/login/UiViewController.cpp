@@ -76,9 +76,12 @@ UiViewController::~UiViewController() {
     if (latestCancelled_) {
         latestCancelled_->store(true);
     }
-    // Every earlier request was cancelled by the press after it, so this ends within milliseconds;
-    // the tasks' continuations, queued for this object, are dropped with it.
+    // Every earlier request was cancelled by the press after it, so this ends within milliseconds.
     pool_.waitForDone();
+    // The continuations of the tasks that ended meanwhile run now and show nothing: run, each takes
+    // its task's outcome as a continuation does, which hands it over from the task's thread.
+    closing_ = true;
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
 LoginView* UiViewController::view() const {

@@ -137,6 +137,8 @@ private:
     int activeTasks_ = 0;
     // A login has been saved and the process ends shortly.
     bool loginSaved_ = false;
+    // The controller is being destroyed: outcomes are neither shown nor continued.
+    bool closing_ = false;
     // The authentication tasks. A few threads suffice, as a newer press cancels the request of the
     // one before and a cancelled request ends within milliseconds.
     QThreadPool pool_;
