@@ -30,17 +30,18 @@ namespace {
 // QThreadPool hands a task to a thread it reuses under a lock inside Qt that ThreadSanitizer cannot
 // see. These two state that order for it: what the main thread prepared before a task was started
 // is written before the task reads it. They do nothing in other builds.
+#if defined(__SANITIZE_THREAD__)
 char handOffOrder;
 void handOver() {
-#if defined(__SANITIZE_THREAD__)
     __tsan_release(&handOffOrder);
-#endif
 }
 void takeOver() {
-#if defined(__SANITIZE_THREAD__)
     __tsan_acquire(&handOffOrder);
-#endif
 }
+#else
+void handOver() {}
+void takeOver() {}
+#endif
 
 // The three modes that identify the workstation itself: the request, the line logged when the
 // server refuses it, and the result code of that refusal.
