@@ -3,9 +3,10 @@
 # display of its own with the helpers of driving.sh (real key and pointer events, waits for states).
 #   bash <test>.sh <vantorix-login> <vantorix-demo-server>
 # The program keeps its settings at fixed paths, so each test runs in a private mount namespace
-# with empty tmpfs folders over /private/var/spool and /var/spool: the machine's own settings are
-# neither read nor written. That needs root; without it, or without Xvfb and xdotool, the test
-# reports itself skipped (exit code 77).
+# under a root of its own, where /private/var/spool and /var/spool are empty tmpfs folders: the
+# machine's own settings are neither read nor written, and nothing is made in the machine's own
+# folders (most machines have no /private). That needs root; without it, or without Xvfb and
+# xdotool, the test reports itself skipped (exit code 77).
 set -euo pipefail
 
 skip() {
@@ -33,13 +34,29 @@ if [[ -z ${VANTORIX_E2E_INSIDE:-} ]]; then
             skip "$tool is not installed (scripts/setup.sh installs it)"
     done
     unshare -m --propagation private true 2>/dev/null || skip "no private mount namespace here"
-    # The tmpfs below is mounted on /private; a machine without it gets the empty directory.
-    [[ -d /private ]] || mkdir /private
-    VANTORIX_E2E_INSIDE=1 exec unshare -m --propagation private bash "$0" "$@"
+    [[ -d /mnt ]] || skip "no /mnt to build the test's root on"
+    VANTORIX_E2E_INSIDE=root exec unshare -m --propagation private bash "$(realpath "$0")" "$@"
+fi
+if [[ $VANTORIX_E2E_INSIDE == root ]]; then
+    # The test's root, on a tmpfs over /mnt seen only in this namespace: every top-level folder of
+    # the machine bound into it as it is, but /private its own.
+    mount -t tmpfs -o mode=755 e2e-root /mnt
+    for entry in /*; do
+        name=${entry#/}
+        if [[ $name == mnt || $name == private ]]; then
+            continue
+        elif [[ -L $entry ]]; then
+            ln -s "$(readlink "$entry")" "/mnt/$name"
+        elif [[ -d $entry ]]; then
+            mkdir "/mnt/$name"
+            mount --rbind "$entry" "/mnt/$name"
+        fi
+    done
+    mkdir -p /mnt/mnt /mnt/private/var/spool
+    VANTORIX_E2E_INSIDE=chroot exec chroot /mnt /bin/bash -c 'cd "$1" && shift && exec bash "$@"' \
+        _ "$PWD" "$0" "$@"
 fi
 
-mount -t tmpfs -o mode=755 e2e-private /private
-mkdir -p /private/var/spool
 mount -t tmpfs -o mode=755 e2e-spool /var/spool
 settings=/private/var/spool/VirtualFile
 
