@@ -9,7 +9,9 @@ cd "$(dirname "$0")/.."
 build_dir=${1:-build-bench}
 
 echo "bench.sh: building the client and the benchmarks in $build_dir (RelWithDebInfo)" >&2
-scripts/setup.sh "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >&2
+# The benchmarks use the tests' print server stand-in, so the test packages must be there.
+scripts/install-packages.sh --check scripts/packages.txt scripts/packages-test.txt
+scripts/build.sh "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >&2
 bin=$build_dir/bench
 export QT_QPA_PLATFORM=offscreen
 load=$(cut -d' ' -f1-3 /proc/loadavg)

@@ -10,7 +10,9 @@ cd "$(dirname "$0")/.."
 seconds=${1:-20}
 build_dir=build-fuzz
 
-scripts/setup.sh "$build_dir" -DVANTORIX_WERROR=ON -DVANTORIX_FUZZ=ON -DVANTORIX_TESTS=OFF \
+# clang and its fuzzing runtime come with the test packages.
+scripts/install-packages.sh --check scripts/packages.txt scripts/packages-test.txt
+scripts/build.sh "$build_dir" -DVANTORIX_WERROR=ON -DVANTORIX_FUZZ=ON -DVANTORIX_TESTS=OFF \
     -DCMAKE_CXX_COMPILER=clang++
 
 # Target and the longest input worth trying: files and replies are small documents, the texts

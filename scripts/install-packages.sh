@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages named in the given lists (one per line, # for comments) that are not
-# installed yet; apt is only consulted when one is missing.
-#   scripts/install-packages.sh LIST-FILE...
+# installed yet; apt is only consulted when one is missing. With --check it installs nothing: it
+# names the missing packages and fails when there are any.
+#   scripts/install-packages.sh [--check] LIST-FILE...
 set -euo pipefail
+check=false
+if [[ ${1:-} == --check ]]; then
+    check=true
+    shift
+fi
 
 mapfile -t wanted < <(cat "$@" | grep -v '^#' | sed '/^$/d')
 missing=()
@@ -11,6 +17,10 @@ for package in "${wanted[@]}"; do
     [[ $status == "install ok installed" ]] || missing+=("$package")
 done
 ((${#missing[@]})) || exit 0
+if $check; then
+    echo "Missing packages: ${missing[*]} (scripts/test.sh or scripts/run.sh installs them)" >&2
+    exit 1
+fi
 
 echo "Installing: ${missing[*]}"
 sudo_cmd=()

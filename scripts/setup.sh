@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what the build needs, then configures and builds.
+# Installs what the build needs, then configures and builds (scripts/build.sh).
 #   scripts/setup.sh [build-dir] [extra cmake arguments...]
 # The extra arguments apply to a build folder that is already configured as well. The packages for
 # tests and fuzzing (packages-test.txt, and packages-screen.txt for the end-to-end tests) are
@@ -30,12 +30,4 @@ if [[ $(option_value VANTORIX_TESTS ON "$@") == ON || $(option_value VANTORIX_FU
 fi
 scripts/install-packages.sh "${lists[@]}"
 
-# ccache (when installed) shares objects between build folders and clones of any path.
-export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1 CCACHE_SLOPPINESS=include_file_mtime,include_file_ctime
-
-if [[ ! -f $build_dir/build.ninja ]]; then
-    cmake -S . -B "$build_dir" -G Ninja "$@"
-elif (($#)); then
-    cmake -S . -B "$build_dir" "$@"
-fi
-cmake --build "$build_dir"
+scripts/build.sh "$build_dir" "$@"
