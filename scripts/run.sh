@@ -28,13 +28,19 @@ build_dir=build-run
 [[ -z $screenshot ]] || scripts/install-packages.sh scripts/packages-screen.txt
 scripts/setup.sh "$build_dir" -DCMAKE_BUILD_TYPE=Release -DVANTORIX_TESTS=OFF
 
-port=8080
-while (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; do
-    port=$((port + 1))
-done
-"$build_dir/tools/vantorix-demo-server" --host 127.0.0.1 --port "$port" >"$build_dir/demo-server.log" 2>&1 &
+# The server picks a free port itself (--port 0) and names it on its first line.
+server_log=$build_dir/demo-server.log
+"$build_dir/tools/vantorix-demo-server" --host 127.0.0.1 --port 0 >"$server_log" 2>&1 &
 server=$!
 trap 'kill "$server" 2>/dev/null || true' EXIT
+port=
+for ((tries = 100; tries; tries--)); do
+    port=$(sed -n 's|^listening on http://127\.0\.0\.1:||p' "$server_log")
+    [[ -n $port ]] && break
+    kill -0 "$server" 2>/dev/null || { cat "$server_log" >&2; exit 1; }
+    sleep 0.1
+done
+[[ -n $port ]] || { echo "The demo server did not start listening; its log: $server_log" >&2; exit 1; }
 
 # The client keeps its settings in /private/var/spool/VirtualFile; the folder must exist to save.
 # It is made as the package makes it, from the package's own tmpfiles.d entry.
