@@ -419,12 +419,14 @@ TEST_F(SharedSettingsFolder, WhatAnotherUserPlantsAtThePathIsReplacedOrRefusedNe
                     (*stop).store(0);
                     (*swaps).store(0);
                     nlohmann::json swapped;
+                    std::atomic<bool> attackerEnded{false};
                     std::thread attacker([&] {
                         swapped =
                             withoutPrivileges(swapUntilStopped, {kSharingGroup}, kOtherAccount);
+                        attackerEnded.store(true);
                     });
-                    // The saves begin once the swapping has.
-                    while ((*swaps).load() == 0 && swapped.is_null()) {
+                    // The saves begin once the swapping has (or the attacker could not start).
+                    while ((*swaps).load() == 0 && !attackerEnded.load()) {
                         std::this_thread::yield();
                     }
                     report = victimConfirms(20);
