@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -19,6 +20,14 @@
 #include "support/Unprivileged.h"
 
 namespace {
+
+// Whether the child has not ended yet; its end is left for reportOf to collect.
+bool stillRunning(const UnprivilegedChild& child) {
+    siginfo_t info{};
+    return child.pid > 0 &&
+           ::waitid(P_PID, static_cast<id_t>(child.pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == 0;
+}
 
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
@@ -418,20 +427,17 @@ TEST_F(SharedSettingsFolder, WhatAnotherUserPlantsAtThePathIsReplacedOrRefusedNe
                 } else {
                     (*stop).store(0);
                     (*swaps).store(0);
-                    nlohmann::json swapped;
-                    std::atomic<bool> attackerEnded{false};
-                    std::thread attacker([&] {
-                        swapped =
-                            withoutPrivileges(swapUntilStopped, {kSharingGroup}, kOtherAccount);
-                        attackerEnded = true;
-                    });
-                    // The saves begin once the swapping has (or the attacker has given up).
-                    while ((*swaps).load() == 0 && !attackerEnded.load()) {
+                    // A child, not a thread: the victim's own child is then forked from a
+                    // process with one thread.
+                    const auto attacker =
+                        startWithoutPrivileges(swapUntilStopped, {kSharingGroup}, kOtherAccount);
+                    // The saves begin once the swapping has (or the attacker could not start).
+                    while ((*swaps).load() == 0 && stillRunning(attacker)) {
                         std::this_thread::yield();
                     }
                     report = victimConfirms(20);
                     (*stop).store(1);
-                    attacker.join();
+                    const auto swapped = reportOf(attacker);
                     ASSERT_TRUE(swapped.contains("swapped")) << swapped.dump();
                 }
                 ASSERT_TRUE(report.contains("messages")) << report.dump();

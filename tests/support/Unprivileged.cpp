@@ -6,12 +6,12 @@
 
 #include <string>
 
-nlohmann::json withoutPrivileges(const std::function<nlohmann::json()>& work,
-                                 const std::vector<gid_t>& groups, Account account) {
+UnprivilegedChild startWithoutPrivileges(const std::function<nlohmann::json()>& work,
+                                         const std::vector<gid_t>& groups, Account account) {
     const bool root = ::geteuid() == 0;
     int channel[2];
     if (::pipe(channel) != 0) {
-        return {{"failed", "no pipe"}};
+        return {};
     }
     const pid_t child = ::fork();
     if (child == 0) {
@@ -29,17 +29,33 @@ nlohmann::json withoutPrivileges(const std::function<nlohmann::json()>& work,
         ::_exit(written ? 0 : 1);
     }
     ::close(channel[1]);
+    if (child < 0) {
+        ::close(channel[0]);
+        return {};
+    }
+    return {child, channel[0]};
+}
+
+nlohmann::json reportOf(UnprivilegedChild child) {
+    if (child.pid <= 0) {
+        return {{"failed", "no child"}};
+    }
     std::string text;
     char buffer[4096];
-    for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;) {
+    for (ssize_t got; (got = ::read(child.report, buffer, sizeof buffer)) > 0;) {
         text.append(buffer, static_cast<size_t>(got));
     }
-    ::close(channel[0]);
+    ::close(child.report);
     int status = 0;
-    ::waitpid(child, &status, 0);
+    ::waitpid(child.pid, &status, 0);
     nlohmann::json report = nlohmann::json::parse(text, nullptr, false);
-    if (child < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || !report.is_object()) {
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !report.is_object()) {
         return {{"failed", "status " + std::to_string(status) + ", report " + text}};
     }
     return report;
+}
+
+nlohmann::json withoutPrivileges(const std::function<nlohmann::json()>& work,
+                                 const std::vector<gid_t>& groups, Account account) {
+    return reportOf(startWithoutPrivileges(work, groups, account));
 }

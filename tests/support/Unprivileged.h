@@ -28,3 +28,15 @@ inline constexpr Account kOtherAccount{kOtherUser, kOtherUser};
 nlohmann::json withoutPrivileges(const std::function<nlohmann::json()>& work,
                                  const std::vector<gid_t>& groups = {},
                                  Account account = kNobodyAccount);
+
+// The same in two steps, for work that runs beside the caller's own: the child runs while the
+// caller goes on, and reportOf waits for its end. No thread of the caller's waits meanwhile, so
+// the caller may start more children.
+struct UnprivilegedChild {
+    pid_t pid = -1;
+    int report = -1;  // the read end of the child's report
+};
+UnprivilegedChild startWithoutPrivileges(const std::function<nlohmann::json()>& work,
+                                         const std::vector<gid_t>& groups = {},
+                                         Account account = kNobodyAccount);
+nlohmann::json reportOf(UnprivilegedChild child);
