@@ -11,8 +11,8 @@
 
 #include "login/AuthModes.h"
 #include "settings/Aes256Text.h"
-#include "settings/SettingsFile.h"
 #include "settings/SettingsKeys.h"
+#include "settings/SettingsStore.h"
 #include "support/BenchFiles.h"
 #include "support/ChildProcess.h"
 #include "support/Figures.h"
@@ -35,7 +35,7 @@ void writeSavedSettings(const std::string& path) {
         {kSelectPrinterName, kCardSwipeEntry},
         {kSelectedPrinter, kCardSwipeId},
     };
-    const std::string failure = settingsfile::store(path, settings);
+    const std::string failure = SettingsStore(path).save(settings);
     if (!failure.empty()) {
         std::fprintf(stderr, "cannot write the settings file: %s\n", failure.c_str());
         std::exit(1);

@@ -1,43 +1,43 @@
-// A settings file as the window loads it at start and as Confirm then saves over it: the start
-// sequence over a recording fake of the window's controls, with the settings file holding the
-// input, then the save. Whatever the file held, the save succeeds and leaves a file that the next
-// start reads with the settings in it.
+// A settings file as the store loads it and then saves over it: whatever the file held, the save
+// of the settings dictionary it loaded (or of an empty one) succeeds and leaves a file whose next
+// load holds a settings dictionary.
 #include <cstdlib>
 
 #include "FuzzSupport.h"
-#include "common/Paths.h"
-#include "common/PropertyList.h"
-#include "login/RecordingControls.h"
-#include "login/UiViewController.h"
+#include "settings/SettingsKeys.h"
+#include "settings/SettingsStore.h"
 
 namespace {
 std::string settingsPath;
+
+// The settings dictionary of a loaded file; null when there is none.
+nlohmann::json settingsOf(const std::optional<nlohmann::json>& root) {
+    if (!root) {
+        return nullptr;
+    }
+    const auto found = root->find(settingskeys::kRoot);
+    return found != root->end() && found->is_object() ? *found : nullptr;
 }
+
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzzsupport::quietProcess();
     settingsPath = fuzzsupport::scratchFile("VirtualFile");
-    paths::setSettingsFile(settingsPath);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzsupport::writeScratch(settingsPath, data, size);
-    RecordingControls controls;
-    UiViewController controller(controls);
-    controller.test();
-    // What a Confirm of the loaded window saves; an address Confirm would not send saves nothing.
-    const auto press = UiViewController::pressOf(controls, 0, controller.serverIPMode());
-    if (!press) {
-        return 0;
+    const SettingsStore store(settingsPath);
+    nlohmann::json settings = settingsOf(store.load());
+    if (settings.is_null()) {
+        settings = nlohmann::json::object();
     }
-    SettingsValues values = UiViewController::acceptedValues(*press);
-    values.chosenPrinter = controls.stringValue(ListOutlet::SelectPrinter);
-    if (!UiViewController::SaveDataToLocal(values)) {
+    if (!store.save(settings).empty()) {
         std::abort();
     }
-    const auto saved = plistfile::readDictionary(settingsPath);
-    if (!saved || !saved->contains("vantorix")) {
+    if (!settingsOf(store.load()).is_object()) {
         std::abort();
     }
     return 0;

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 
 #include "common/Log.h"
+#include "common/Paths.h"
 #include "login/LoginView.h"
 #include "login/UiViewController.h"
 
@@ -13,7 +14,8 @@ void AppDelegate::applicationDidFinishLaunching() {
     Log("applicationDidFinishLaunching1");
     // The window owns the view, from its creation on; the controller only refers to it.
     auto* view = new LoginView(window_);
-    uiViewController_ = std::make_unique<UiViewController>(*view);
+    uiViewController_ =
+        std::make_unique<UiViewController>(*view, SettingsStore(paths::settingsFile()));
     Log("applicationDidFinishLaunching2");
     window_->setCentralWidget(view);
     window_->adjustSize();

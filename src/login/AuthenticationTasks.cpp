@@ -276,7 +276,7 @@ void UiViewController::ConfirmButton() {
             // waiting.
             accepted.values.chosenPrinter = controls().stringValue(ListOutlet::SelectPrinter);
             accepted.values.printers = std::move(accepted.outcome.printers);
-            runTask([values = std::move(accepted.values)] { return SaveDataToLocal(values); },
+            runTask([this, values = std::move(accepted.values)] { return SaveDataToLocal(values); },
                     [this, number](bool saved) {
                         if (shows(number)) {
                             showSaveOutcome(saved);

@@ -5,14 +5,11 @@
 #include <QTimer>
 
 #include "common/Log.h"
-#include "common/Paths.h"
-#include "common/PropertyList.h"
 #include "common/SecretMask.h"
 #include "login/AuthModes.h"
 #include "login/LoginView.h"
 #include "printservice/HttpInterface.h"
 #include "settings/Aes256Text.h"
-#include "settings/SettingsFile.h"
 #include "settings/SettingsKeys.h"
 
 namespace {
@@ -54,7 +51,8 @@ std::optional<nlohmann::json> maskedOrNull(const std::optional<std::string>& sec
 
 }  // namespace
 
-UiViewController::UiViewController(LoginView& view) : view_(&view), exitProcess_(endEventLoop) {
+UiViewController::UiViewController(LoginView& view, SettingsStore store)
+    : view_(&view), store_(std::move(store)), exitProcess_(endEventLoop) {
     pool_.setMaxThreadCount(kTaskThreads);
     // Cut by Qt when either side goes.
     connect(&view, &LoginView::verifyPressed, this, &UiViewController::VerifyAuth);
@@ -63,8 +61,8 @@ UiViewController::UiViewController(LoginView& view) : view_(&view), exitProcess_
     connect(&view, &LoginView::backgroundClicked, this, &UiViewController::mouseUp);
 }
 
-UiViewController::UiViewController(LoginControls& controls)
-    : givenControls_(&controls), exitProcess_(endEventLoop) {
+UiViewController::UiViewController(LoginControls& controls, SettingsStore store)
+    : givenControls_(&controls), store_(std::move(store)), exitProcess_(endEventLoop) {
     pool_.setMaxThreadCount(kTaskThreads);
 }
 
@@ -150,7 +148,7 @@ void UiViewController::comboBoxSelectionDidChange() {
 
 void UiViewController::GetLocalData() {
     Log("GetLocaldata");
-    const std::optional<nlohmann::json> file = plistfile::readDictionary(paths::settingsFile());
+    const std::optional<nlohmann::json> file = store_.load();
     Log("read data = %@", {file ? std::optional(maskSecrets(*file)) : std::nullopt});
     if (!file || file->empty()) {
         Log("read file fail");
@@ -201,7 +199,7 @@ void UiViewController::GetLocalData() {
     }
 }
 
-bool UiViewController::SaveDataToLocal(const SettingsValues& values) {
+bool UiViewController::SaveDataToLocal(const SettingsValues& values) const {
     Log("%@", {values.mode ? std::optional<std::string>(authmode::captionOf(*values.mode))
                            : std::nullopt});
     const nlohmann::json settings = settingsDictionary(values);
@@ -210,7 +208,7 @@ bool UiViewController::SaveDataToLocal(const SettingsValues& values) {
     Log("endata = %@", {AES256::aes256_encrypt("PassWord", kPasswordKey)});
     Log("SaveData = %@", {maskSecrets(settings)});
 
-    const std::string failure = settingsfile::store(paths::settingsFile(), settings);
+    const std::string failure = store_.save(settings);
     if (!failure.empty()) {
         Log("save settings fail = %@", {failure});
         return false;

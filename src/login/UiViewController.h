@@ -14,6 +14,7 @@
 
 #include "login/LoginControls.h"
 #include "login/SettingsDictionary.h"
+#include "settings/SettingsStore.h"
 
 class LoginView;
 
@@ -50,11 +51,12 @@ public:
     // The server-address mode when the settings give none: "1" editable, "2" read-only, "3" hidden.
     static constexpr const char* kDefaultServerIPMode = "1";
 
-    // The controller of the real window's view. The view belongs to its Qt parent and may go
-    // first: from then on the controller shows nothing more.
-    explicit UiViewController(LoginView& view);
+    // The controller of the real window's view, loading from and saving to the given store. The
+    // view belongs to its Qt parent and may go first: from then on the controller shows nothing
+    // more.
+    UiViewController(LoginView& view, SettingsStore store);
     // A controller over given controls, which outlive it (tests use a fake); it has no view.
-    explicit UiViewController(LoginControls& controls);
+    UiViewController(LoginControls& controls, SettingsStore store);
     // Cancels the requests still running and waits for its tasks, which then end within
     // milliseconds: no task outlives its controller.
     ~UiViewController() override;
@@ -64,8 +66,8 @@ public:
 
     void test();
     void GetLocalData();
-    // Writes the given settings into the settings file; false when it could not.
-    static bool SaveDataToLocal(const SettingsValues& values);
+    // Writes the given settings into the store; false when it could not. Runs off the main thread.
+    bool SaveDataToLocal(const SettingsValues& values) const;
     // The press the controls hold now, numbered as given, with the given server-address mode:
     // nothing when the server address is not a host[:port].
     static std::optional<Press> pressOf(LoginControls& controls, uint64_t number,
@@ -126,6 +128,8 @@ private:
     // The view, which its Qt parent owns; or, for a controller without a view, the given controls.
     QPointer<LoginView> view_;
     LoginControls* givenControls_ = nullptr;
+    // Never changed after construction, so tasks may save through it.
+    const SettingsStore store_;
     std::function<void(int)> exitProcess_;
     std::chrono::milliseconds exitDelay_ = kExitDelay;
     std::optional<std::string> user_name_;

@@ -44,7 +44,7 @@ struct HeldDomainProbe : FixedHostIdentity {
 // the authentication task runs.
 class LoginFlow : public LoginTest {
 protected:
-    LoginFlow() : controller(controls) {
+    LoginFlow() : controller(controls, settingsStore()) {
         HttpInterface::setRequestBound(std::chrono::milliseconds(500));
         identity->mac = "00:0A:FF:10:3C:07";
         controller.setExitHandlerForTesting([this](int status) {
@@ -351,11 +351,14 @@ TEST_F(LoginFlow, ConfirmRefusedSavesNothingAndKeepsRunning) {
 }
 
 TEST_F(LoginFlow, ASaveThatFailsIsShownAndTheWindowStays) {
-    paths::setSettingsFile(dir.file("missing-folder/VirtualFile").string());
+    UiViewController unsaved(controls,
+                             SettingsStore(dir.file("missing-folder/VirtualFile").string()));
+    unsaved.setExitHandlerForTesting([this](int status) { exits.push_back(status); });
+    unsaved.setExitDelayForTesting(kTestExitDelay);
     type(server.address(), "张三", "pw");
     server.reply(200, kAccepted);
-    controller.ConfirmButton();
-    finish();
+    unsaved.ConfirmButton();
+    EXPECT_TRUE(tasksEnded(unsaved, 5000));
     EXPECT_EQ(messages(), (Lines{"正在向服务器验证中...", "保存登录设置失败"}));
     passTimersOf(kTestExitDelay);
     EXPECT_TRUE(exits.empty());
@@ -504,7 +507,7 @@ TEST_F(LoginFlow, AnAddressIsSentAndSavedAsHostAndPortOrNotSentAtAll) {
         const size_t before = server.received().size();
         controls[TextOutlet::ServerIP].text = c.typed;
         // A window takes no press after a saved login: each press is that of a window of its own.
-        UiViewController pressed(controls);
+        UiViewController pressed(controls, settingsStore());
         pressed.setExitHandlerForTesting([](int) {});
         pressed.ConfirmButton();
         EXPECT_TRUE(tasksEnded(pressed, 5000));

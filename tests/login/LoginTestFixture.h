@@ -20,6 +20,11 @@
 // The exit delay the window tests give the controller in place of the real three seconds.
 inline constexpr std::chrono::milliseconds kTestExitDelay{20};
 
+// The store over the settings file the test seams point the program at.
+inline SettingsStore settingsStore() {
+    return SettingsStore(paths::settingsFile());
+}
+
 // Turns the event loop until a timer of the given delay, started now, has fired; every timer
 // started before it with the same delay has fired by then.
 inline void passTimersOf(std::chrono::milliseconds delay) {

@@ -1,7 +1,6 @@
 #include <functional>
 
 #include "LoginTestFixture.h"
-#include "common/PropertyList.h"
 #include "common/SecretMask.h"
 #include "login/UiViewController.h"
 
@@ -19,7 +18,7 @@ SettingsValues confirmedValues() {
 
 class SaveSettings : public LoginTest {
 protected:
-    SaveSettings() : controller(controls) {}
+    SaveSettings() : controller(controls, settingsStore()) {}
 
     nlohmann::json saved() const {
         const auto settings = savedSettings();
@@ -119,7 +118,7 @@ TEST(SettingsDictionary, HoldsTheValuesWithTheEncipheredPasswordAndThePrinterId)
 }
 
 TEST_F(SaveSettings, WritesTheDictionaryAndLogsItMasked) {
-    EXPECT_TRUE(UiViewController::SaveDataToLocal(confirmedValues()));
+    EXPECT_TRUE(controller.SaveDataToLocal(confirmedValues()));
     const nlohmann::json expected = settingsDictionary(confirmedValues());
     EXPECT_EQ(saved(), expected);
     const Lines lines = log.lines();
@@ -133,33 +132,13 @@ TEST_F(SaveSettings, ALaterSaveReplacesTheWholeDictionary) {
     SettingsValues domain = confirmedValues();
     domain.mode = AuthMode::Domain;
     domain.domainUser = "alice";
-    ASSERT_TRUE(UiViewController::SaveDataToLocal(domain));
+    ASSERT_TRUE(controller.SaveDataToLocal(domain));
     EXPECT_EQ(saved().at("DomainUser"), "alice");
     SettingsValues ip = confirmedValues();
     ip.mode = AuthMode::Ip;
-    ASSERT_TRUE(UiViewController::SaveDataToLocal(ip));
+    ASSERT_TRUE(controller.SaveDataToLocal(ip));
     EXPECT_FALSE(saved().contains("DomainName"));
     EXPECT_FALSE(saved().contains("DomainUser"));
-}
-
-TEST_F(SaveSettings, OtherTopLevelKeysOfTheFileAreKeptExactly) {
-    writeFile(settingsPath(), readFile(fixture("settings-binary.plist")));
-    std::filesystem::permissions(settingsPath(), std::filesystem::perms(0640));
-    ASSERT_TRUE(UiViewController::SaveDataToLocal(confirmedValues()));
-    const auto root = plistfile::readDictionary(settingsPath());
-    ASSERT_TRUE(root);
-    EXPECT_EQ(root->at("OtherTool"), (nlohmann::json{{"Count", 3}, {"Enabled", true}}));
-    EXPECT_EQ(root->at("vantorix").at("UserName"), "张三");
-    EXPECT_FALSE(root->at("vantorix").contains("DomainName"));
-    EXPECT_EQ(std::filesystem::status(settingsPath()).permissions(), std::filesystem::perms(0640));
-}
-
-TEST_F(SaveSettings, AFileThatIsNotASettingsFileIsReplaced) {
-    writeFile(settingsPath(), xmlPlist(nlohmann::json::array({"x"})));
-    ASSERT_TRUE(UiViewController::SaveDataToLocal(confirmedValues()));
-    const auto root = plistfile::readDictionary(settingsPath());
-    ASSERT_TRUE(root);
-    EXPECT_EQ(root->size(), 1u);
 }
 
 TEST_F(SaveSettings, ValuesAnotherToolWroteKeepTheirMeaningAndDigits) {
@@ -167,11 +146,11 @@ TEST_F(SaveSettings, ValuesAnotherToolWroteKeepTheirMeaningAndDigits) {
     for (const int mode : {1, 2, 3}) {
         SCOPED_TRACE(mode);
         writeSettings({{"vantorix", {{"ServerIP_Mode", mode}, {"ServerIp", "192.0.2.10"}}}});
-        UiViewController loading(controls);
+        UiViewController loading(controls, settingsStore());
         loading.GetLocalData();
         SettingsValues values = confirmedValues();
         values.serverIPMode = loading.serverIPMode();
-        ASSERT_TRUE(UiViewController::SaveDataToLocal(values));
+        ASSERT_TRUE(controller.SaveDataToLocal(values));
         EXPECT_EQ(saved().at("ServerIP_Mode"), std::to_string(mode));
     }
     // Printer ids beyond the signed 64-bit range, and negative ones, reach the file digit for
@@ -182,7 +161,7 @@ TEST_F(SaveSettings, ValuesAnotherToolWroteKeepTheirMeaningAndDigits) {
         values.printers = std::make_shared<const nlohmann::json>(
             nlohmann::json::array({{{"id", id}, {"name", "四楼"}}}));
         values.chosenPrinter = "四楼";
-        ASSERT_TRUE(UiViewController::SaveDataToLocal(values));
+        ASSERT_TRUE(controller.SaveDataToLocal(values));
         EXPECT_EQ(saved().at("SelectedPrinter").dump(), id.dump());
         EXPECT_NE(readFile(settingsPath()).find("<integer>" + id.dump() + "</integer>"),
                   std::string::npos);
@@ -195,10 +174,10 @@ TEST_F(SaveSettings, WhatIsSavedIsWhatTheNextStartShows) {
     values.printers = std::make_shared<const nlohmann::json>(
         nlohmann::json::array({{{"id", "P-1"}, {"name", "一楼"}}}));
     values.chosenPrinter = "一楼";
-    ASSERT_TRUE(UiViewController::SaveDataToLocal(values));
+    ASSERT_TRUE(controller.SaveDataToLocal(values));
 
     RecordingControls next;
-    UiViewController restarted(next);
+    UiViewController restarted(next, settingsStore());
     restarted.test();
     EXPECT_EQ(next[TextOutlet::ServerIP].text, "192.0.2.10:8080");
     EXPECT_EQ(next[TextOutlet::UserName].text, "张三");

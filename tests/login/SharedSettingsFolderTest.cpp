@@ -38,7 +38,7 @@ const Lines kNoFile = {"GetLocaldata", "read data = (null)", "read file fail"};
 
 class SharedSettingsFolder : public LoginTest {
 protected:
-    SharedSettingsFolder() : controller(controls) {
+    SharedSettingsFolder() : controller(controls, settingsStore()) {
         controller.setExitHandlerForTesting([](int) {});
         controls[TextOutlet::ServerIP].text = "192.0.2.10";
         controls[TextOutlet::UserName].text = "张三";
@@ -50,7 +50,7 @@ protected:
     nlohmann::json confirm() {
         log.clear();
         // A window takes no press after a saved login: each press is that of a window of its own.
-        UiViewController pressed(controls);
+        UiViewController pressed(controls, settingsStore());
         pressed.setExitHandlerForTesting([](int) {});
         pressed.ConfirmButton();
         const bool finished = tasksEnded(pressed, 20000);

@@ -29,14 +29,14 @@ class Start : public LoginTest {};
 
 TEST_F(Start, KeepsTheLoadedCredentials) {
     writeSettings(kSaved);
-    UiViewController controller(controls);
+    UiViewController controller(controls, settingsStore());
     controller.test();
     EXPECT_EQ(controller.user_name(), "张三");
     EXPECT_EQ(controller.pass_word(), "打印123");
 }
 
 TEST_F(Start, WithoutASettingsFileKeepsTheEmptyFields) {
-    UiViewController controller(controls);
+    UiViewController controller(controls, settingsStore());
     controller.test();
     EXPECT_EQ(controller.user_name(), "");
     EXPECT_EQ(controller.pass_word(), "");
@@ -114,7 +114,7 @@ TEST_F(Start, TheRealWindowGivesBackLongStoredValuesUnchanged) {
     writeSettings(saved);
 
     LoginView view;
-    UiViewController controller(view);
+    UiViewController controller(view, settingsStore());
     controller.setExitHandlerForTesting([](int) {});
     controller.test();
     controller.ConfirmButton();

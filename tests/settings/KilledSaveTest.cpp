@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "common/PropertyList.h"
-#include "settings/SettingsFile.h"
+#include "settings/SettingsStore.h"
 #include "support/SharedCount.h"
 #include "support/TestSupport.h"
 
@@ -30,7 +30,7 @@ constexpr int kRounds = 200;
                               const json& newSettings, std::atomic<int>& saves) {
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     for (int i = 0; i < 100000; ++i) {
-        if (!settingsfile::store(path, i % 2 == 0 ? newSettings : oldSettings).empty()) {
+        if (!SettingsStore(path).save(i % 2 == 0 ? newSettings : oldSettings).empty()) {
             ::_exit(1);
         }
         saves.fetch_add(1);
@@ -59,7 +59,7 @@ TEST(KilledSave, LeavesTheOldOrTheNewSettingsAndTheNextSaveWorks) {
 
     // How long one save takes here, so that the kills spread over whole saves.
     const auto started = Clock::now();
-    ASSERT_EQ(settingsfile::store(path, oldSettings), "");
+    ASSERT_EQ(SettingsStore(path).save(oldSettings), "");
     const auto saveTime =
         std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started);
 

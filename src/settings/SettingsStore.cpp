@@ -1,4 +1,4 @@
-#include "settings/SettingsFile.h"
+#include "settings/SettingsStore.h"
 
 #include <plist/plist.h>
 
@@ -9,7 +9,6 @@
 #include "settings/SettingsKeys.h"
 #include "settings/SharedFileWrite.h"
 
-namespace settingsfile {
 namespace {
 
 using plistfile::Node;
@@ -64,8 +63,12 @@ Node existingRoot(const std::string& path) {
 
 }  // namespace
 
-std::string store(const std::string& path, const nlohmann::json& settings) {
-    const Node root = existingRoot(path);
+std::optional<nlohmann::json> SettingsStore::load() const {
+    return plistfile::readDictionary(path_);
+}
+
+std::string SettingsStore::save(const nlohmann::json& settings) const {
+    const Node root = existingRoot(path_);
     plist_dict_set_item(root.get(), settingskeys::kRoot, toNode(settings));
 
     char* xml = nullptr;
@@ -81,7 +84,5 @@ std::string store(const std::string& path, const nlohmann::json& settings) {
         return "the settings file would be larger than " + std::to_string(plistfile::kMaxFileSize) +
                " bytes";
     }
-    return writeSharedFile(path, std::string_view(text.get(), length));
+    return settingsfile::writeSharedFile(path_, std::string_view(text.get(), length));
 }
-
-}  // namespace settingsfile
