@@ -23,7 +23,8 @@ inline constexpr Account kNobodyAccount{kNobody, kNobodyGroup};
 inline constexpr Account kOtherAccount{kOtherUser, kOtherUser};
 
 // Work that a test runs as another user. It runs in a fresh start of the test program, so it gets
-// what it needs in its argument, and answers with its report.
+// what it needs in its argument, and answers with its report. The program's entry must look for
+// the request first (scenarioRequestIn), as the Qt test entry does.
 using UnprivilegedScenario = nlohmann::json (*)(const nlohmann::json& argument);
 bool registerUnprivilegedScenario(const char* name, UnprivilegedScenario run);
 
