@@ -65,8 +65,37 @@ protected:
                 {"failures", failures}};
     }
 
+    // Presses Confirm that many times and reports the messages the user saw.
+    nlohmann::json confirmTimes(int times) {
+        nlohmann::json messages = nlohmann::json::array();
+        for (int i = 0; i < times; ++i) {
+            messages.push_back(confirm()["message"]);
+        }
+        return {{"messages", messages}};
+    }
+
     UiViewController controller;
 };
+
+// The fixture in a child started to act as the user, with its umask, saving to the given file.
+class TheUsersWindow : public SharedSettingsFolder {
+public:
+    explicit TheUsersWindow(const nlohmann::json& argument) {
+        ::umask(022);
+        paths::setSettingsFile(argument.at("settingsFile").get<std::string>());
+    }
+    void TestBody() override {}
+    using SharedSettingsFolder::confirm;
+    using SharedSettingsFolder::confirmTimes;
+};
+
+UNPRIVILEGED_SCENARIO(ConfirmOnce) {
+    return TheUsersWindow(argument).confirm();
+}
+
+UNPRIVILEGED_SCENARIO(ConfirmTimes) {
+    return TheUsersWindow(argument).confirmTimes(argument.at("times").get<int>());
+}
 
 // Whether the file holds the settings of the save above, whole, with the other program's key.
 void expectReplacedWhole(const fs::path& file) {
@@ -152,12 +181,8 @@ TEST_F(SharedSettingsFolder, EachWayOfSharingTheFolderSavesWholeOrShowsTheFailur
             ASSERT_EQ(::chmod(file.c_str(), row.fileMode), 0);
         }
 
-        const auto report = withoutPrivileges(
-            [this] {
-                ::umask(022);
-                return confirm();
-            },
-            {kSharingGroup});
+        const auto report =
+            withoutPrivileges("ConfirmOnce", {{"settingsFile", file.string()}}, {kSharingGroup});
         ASSERT_EQ(report.value("finished", false), true) << report.dump();
         const bool saved = row.outcome != Failed;
         EXPECT_EQ(report["message"], saved ? "登录成功" : "保存登录设置失败");
@@ -324,6 +349,41 @@ bool swapIn(const fs::path& path, const std::function<int(const char*)>& make) {
     return make(fresh.c_str()) == 0 && ::rename(fresh.c_str(), path.c_str()) == 0;
 }
 
+// Puts at the path what the argument names: a link to "linkTo", a second name of "secondNameOf",
+// a file of "text" that anyone may write, or else a named pipe.
+UNPRIVILEGED_SCENARIO(PlantAtThePath) {
+    const std::string at = argument.at("at");
+    bool planted = false;
+    if (argument.contains("linkTo")) {
+        planted = ::symlink(argument["linkTo"].get<std::string>().c_str(), at.c_str()) == 0;
+    } else if (argument.contains("secondNameOf")) {
+        planted = ::link(argument["secondNameOf"].get<std::string>().c_str(), at.c_str()) == 0;
+    } else if (argument.contains("text")) {
+        writeFile(at, argument["text"].get<std::string>());
+        planted = ::chmod(at.c_str(), 0666) == 0;
+    } else {
+        planted = ::mkfifo(at.c_str(), 0666) == 0;
+    }
+    return {{"planted", planted}};
+}
+
+// Swaps a link to "victimFile" and a second name of "attackerFile" in and out of "file" until the
+// count "stop" is set, counting the rounds in "swaps".
+UNPRIVILEGED_SCENARIO(SwapUntilStopped) {
+    const fs::path file = argument.at("file").get<std::string>();
+    const std::string victimFile = argument.at("victimFile");
+    const std::string attackerFile = argument.at("attackerFile");
+    const SharedCount stop(argument.at("stop").get<int>());
+    const SharedCount swaps(argument.at("swaps").get<int>());
+    while ((*stop).load() == 0) {
+        swapIn(file, [&](const char* fresh) { return ::symlink(victimFile.c_str(), fresh); });
+        swapIn(file, [&](const char* fresh) { return ::link(attackerFile.c_str(), fresh); });
+        (*swaps).fetch_add(1);
+    }
+    ::unlink((file.parent_path() / ".planted").c_str());
+    return {{"swapped", (*swaps).load()}};
+}
+
 }  // namespace
 
 TEST_F(SharedSettingsFolder, WhatAnotherUserPlantsAtThePathIsReplacedOrRefusedNeverWrittenThrough) {
@@ -343,35 +403,16 @@ TEST_F(SharedSettingsFolder, WhatAnotherUserPlantsAtThePathIsReplacedOrRefusedNe
 
     const SharedCount stop;
     const SharedCount swaps;
-    // The attacker swaps a link to the victim's file and a second name of their own file in and
-    // out of the path until told to stop.
-    const auto swapUntilStopped = [&] {
-        while ((*stop).load() == 0) {
-            swapIn(file, [&](const char* fresh) { return ::symlink(victimFile.c_str(), fresh); });
-            swapIn(file, [&](const char* fresh) { return ::link(attackerFile.c_str(), fresh); });
-            (*swaps).fetch_add(1);
-        }
-        ::unlink((folder / ".planted").c_str());
-        return nlohmann::json{{"swapped", (*swaps).load()}};
-    };
     const struct {
         const char* thing;
-        std::function<bool()> plant;  // run as the attacker; nothing for the swapping
-        bool replaceable;             // by a user whom the folder lets replace it
+        nlohmann::json plant;  // what the attacker plants; nothing for the swapping
+        bool replaceable;      // by a user whom the folder lets replace it
     } things[] = {
-        {"link to the victim's file",
-         [&] { return ::symlink(victimFile.c_str(), file.c_str()) == 0; }, true},
-        {"link to a missing path", [&] { return ::symlink(missing.c_str(), file.c_str()) == 0; },
-         true},
-        {"second name of the attacker's own file",
-         [&] { return ::link(attackerFile.c_str(), file.c_str()) == 0; }, true},
-        {"attacker's file 0666",
-         [&] {
-             writeFile(file, attackerText);
-             return ::chmod(file.c_str(), 0666) == 0;
-         },
-         true},
-        {"named pipe", [&] { return ::mkfifo(file.c_str(), 0666) == 0; }, false},
+        {"link to the victim's file", {{"linkTo", victimFile.string()}}, true},
+        {"link to a missing path", {{"linkTo", missing.string()}}, true},
+        {"second name of the attacker's own file", {{"secondNameOf", attackerFile.string()}}, true},
+        {"attacker's file 0666", {{"text", attackerText}}, true},
+        {"named pipe", nlohmann::json::object(), false},
         {"link and second name swapped in and out while the victim saves", nullptr, true},
     };
     const struct {
@@ -405,32 +446,31 @@ TEST_F(SharedSettingsFolder, WhatAnotherUserPlantsAtThePathIsReplacedOrRefusedNe
                 const auto outside = folderListing(dir.path());
 
                 const auto victimConfirms = [&](int times) {
-                    const auto confirmTimes = [this, times] {
-                        nlohmann::json messages = nlohmann::json::array();
-                        for (int i = 0; i < times; ++i) {
-                            messages.push_back(confirm()["message"]);
-                        }
-                        return nlohmann::json{{"messages", messages}};
-                    };
-                    return victim.root ? confirmTimes()
-                                       : withoutPrivileges(confirmTimes, {kSharingGroup});
+                    return victim.root ? confirmTimes(times)
+                                       : withoutPrivileges(
+                                             "ConfirmTimes",
+                                             {{"settingsFile", file.string()}, {"times", times}},
+                                             {kSharingGroup});
                 };
                 nlohmann::json report;
-                if (thing.plant) {
-                    const auto planted = withoutPrivileges(
-                        [&] {
-                            return nlohmann::json{{"planted", thing.plant()}};
-                        },
-                        {kSharingGroup}, kOtherAccount);
+                if (!thing.plant.is_null()) {
+                    nlohmann::json plant = thing.plant;
+                    plant["at"] = file.string();
+                    const auto planted =
+                        withoutPrivileges("PlantAtThePath", plant, {kSharingGroup}, kOtherAccount);
                     ASSERT_EQ(planted, (nlohmann::json{{"planted", true}}));
                     report = victimConfirms(1);
                 } else {
                     (*stop).store(0);
                     (*swaps).store(0);
-                    // A child, not a thread: the victim's own child is then forked from a
-                    // process with one thread.
                     const auto attacker =
-                        startWithoutPrivileges(swapUntilStopped, {kSharingGroup}, kOtherAccount);
+                        startWithoutPrivileges("SwapUntilStopped",
+                                               {{"file", file.string()},
+                                                {"victimFile", victimFile.string()},
+                                                {"attackerFile", attackerFile.string()},
+                                                {"stop", stop.descriptor()},
+                                                {"swaps", swaps.descriptor()}},
+                                               {kSharingGroup}, kOtherAccount);
                     // The saves begin once the swapping has (or the attacker could not start).
                     while ((*swaps).load() == 0 && stillRunning(attacker)) {
                         std::this_thread::yield();
@@ -451,7 +491,7 @@ TEST_F(SharedSettingsFolder, WhatAnotherUserPlantsAtThePathIsReplacedOrRefusedNe
                 for (const auto& name : folderListing(folder)) {
                     EXPECT_TRUE(name == "VirtualFile" || name == ".planted") << name;
                 }
-                if (!thing.plant) {
+                if (thing.plant.is_null()) {
                     for (const auto& message : report["messages"]) {
                         EXPECT_TRUE(message == "登录成功" || message == "保存登录设置失败")
                             << message;
