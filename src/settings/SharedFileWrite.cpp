@@ -79,8 +79,8 @@ Outcome replaceByRename(const Entry& entry, std::string_view bytes, std::optiona
     std::string temporary;
     const Fd file = createTemporary(entry, temporary);
     if (!file) {
-        return {reason("cannot create a file in the settings folder"),
-                errno == EACCES || errno == EPERM};
+        const bool refused = errno == EACCES || errno == EPERM;
+        return {reason("cannot create a file in the settings folder"), refused};
     }
     if ((mode && ::fchmod(file.get(), *mode) != 0) || !writeAll(file.get(), bytes) ||
         ::fsync(file.get()) != 0) {
@@ -90,8 +90,9 @@ Outcome replaceByRename(const Entry& entry, std::string_view bytes, std::optiona
     }
     if (::renameat(entry.folder.get(), temporary.c_str(), entry.folder.get(), entry.name.c_str()) !=
         0) {
-        Outcome outcome{reason("cannot replace the settings file"),
-                        errno == EACCES || errno == EPERM};
+        // Read before the reason is built, which may change errno.
+        const bool refused = errno == EACCES || errno == EPERM;
+        Outcome outcome{reason("cannot replace the settings file"), refused};
         ::unlinkat(entry.folder.get(), temporary.c_str(), 0);
         return outcome;
     }
