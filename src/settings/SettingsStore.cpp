@@ -69,6 +69,11 @@ std::optional<nlohmann::json> SettingsStore::load() const {
 
 std::string SettingsStore::save(const nlohmann::json& settings) const {
     const Node root = existingRoot(path_);
+    // A file may name the key more than once (a binary list can); every copy goes, or the next
+    // load could find an old one instead of this save.
+    while (plist_dict_get_item(root.get(), settingskeys::kRoot)) {
+        plist_dict_remove_item(root.get(), settingskeys::kRoot);
+    }
     plist_dict_set_item(root.get(), settingskeys::kRoot, toNode(settings));
 
     char* xml = nullptr;
