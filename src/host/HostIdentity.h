@@ -1,6 +1,5 @@
 #pragma once
 
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -14,7 +13,7 @@ struct DomainUser {
 };
 
 // Who and where the workstation is. The program asks the operating system (SystemHostIdentity);
-// window and request tests install a fixed identity instead.
+// tests give the controller and the print server client a fixed identity instead.
 class HostIdentity {
 public:
     virtual ~HostIdentity() = default;
@@ -24,10 +23,5 @@ public:
     // The login name of the user the process runs as.
     virtual std::string loginName() = 0;
 };
-
-// The identity in use; the system's own unless a test installed another.
-std::shared_ptr<HostIdentity> hostIdentity();
-// Installs an identity for tests; nullptr restores the system's.
-void setHostIdentity(std::shared_ptr<HostIdentity> identity);
 
 }  // namespace host

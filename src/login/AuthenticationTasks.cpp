@@ -47,17 +47,19 @@ void takeOver() {}
 // server refuses it, and the result code of that refusal.
 struct WorkstationMode {
     AuthMode mode;
-    printservice::AuthReply (*request)(const HttpInterface::RequestTarget&);
+    printservice::AuthReply (printservice::PrintServerClient::*request)(
+        const printservice::RequestTarget&) const;
     const char* refusalLine;
     int32_t refusalCode;
 };
 
 constexpr std::array<WorkstationMode, 3> kWorkstationModes = {{
-    {AuthMode::Domain, &HttpInterface::ClientAuthenticationToServerByDomain, "domain auth fail",
-     kDomainRefused},
-    {AuthMode::Mac, &HttpInterface::ClientAuthenticationToServerByMac, "mac auth fail",
-     kMacRefused},
-    {AuthMode::Ip, &HttpInterface::ClientAuthenticationToServerByIP, "ip auth fail", kIpRefused},
+    {AuthMode::Domain, &printservice::PrintServerClient::ClientAuthenticationToServerByDomain,
+     "domain auth fail", kDomainRefused},
+    {AuthMode::Mac, &printservice::PrintServerClient::ClientAuthenticationToServerByMac,
+     "mac auth fail", kMacRefused},
+    {AuthMode::Ip, &printservice::PrintServerClient::ClientAuthenticationToServerByIP,
+     "ip auth fail", kIpRefused},
 }};
 
 const char* messageOf(int32_t code) {
@@ -84,11 +86,11 @@ const char* messageOf(int32_t code) {
 }  // namespace
 
 UiViewController::Outcome UiViewController::ClienAuth(const Press& press,
-                                                      const std::atomic<bool>* cancelled) {
+                                                      const std::atomic<bool>* cancelled) const {
     // Recorded as the current server, but the request goes to this press's server whatever another
     // press records meanwhile.
     HttpInterface::SetServerIp(press.server);
-    const HttpInterface::RequestTarget target{press.server, cancelled};
+    const printservice::RequestTarget target{press.server, cancelled};
     const auto outcomeOf = [](const printservice::AuthReply& reply, int32_t refusalCode) {
         if (reply.result == kRefused) {
             return Outcome{refusalCode, nullptr};
@@ -103,7 +105,7 @@ UiViewController::Outcome UiViewController::ClienAuth(const Press& press,
         if (press.passWord.empty()) {
             return {kNoPassWord, nullptr};
         }
-        const auto reply = HttpInterface::ClientAuthenticationToServerByUserNameAndPassWord(
+        const auto reply = client_.ClientAuthenticationToServerByUserNameAndPassWord(
             press.userName, press.passWord, target);
         if (reply.result == kRefused) {
             Log("Printer %@", {"passwd auth fail"});
@@ -112,7 +114,7 @@ UiViewController::Outcome UiViewController::ClienAuth(const Press& press,
     }
     for (const WorkstationMode& candidate : kWorkstationModes) {
         if (press.mode == candidate.mode) {
-            const auto reply = candidate.request(target);
+            const auto reply = (client_.*candidate.request)(target);
             if (reply.result == kRefused) {
                 Log(candidate.refusalLine);
             }
@@ -120,7 +122,7 @@ UiViewController::Outcome UiViewController::ClienAuth(const Press& press,
         }
     }
     // No request: the printers in force stay.
-    return {kSuccess, HttpInterface::GetPrinterList()};
+    return {kSuccess, press.printers};
 }
 
 void UiViewController::RefreshDisplay(const Outcome& outcome) {
@@ -149,36 +151,40 @@ void UiViewController::RefreshDisplay(const Outcome& outcome) {
     controls().setStringValue(TextOutlet::AuthMessageDisplay, messageOf(code));
 }
 
-std::optional<UiViewController::Press> UiViewController::pressOf(LoginControls& controls,
-                                                                 uint64_t number,
-                                                                 const std::string& serverIPMode) {
-    const auto server = printservice::serverAddressOf(controls.stringValue(TextOutlet::ServerIP));
+std::optional<UiViewController::Press> UiViewController::pressNow(uint64_t number) {
+    const auto server = printservice::serverAddressOf(controls().stringValue(TextOutlet::ServerIP));
     if (!server) {
         return std::nullopt;
     }
-    const auto caption = controls.objectValueOfSelectedItem(ListOutlet::AuthModeSelect);
+    const auto caption = controls().objectValueOfSelectedItem(ListOutlet::AuthModeSelect);
     return Press{number,
                  caption ? authmode::modeOf(*caption) : std::nullopt,
                  *server,
-                 controls.stringValue(TextOutlet::UserName),
-                 controls.stringValue(TextOutlet::UserPassWord),
-                 serverIPMode};
+                 controls().stringValue(TextOutlet::UserName),
+                 controls().stringValue(TextOutlet::UserPassWord),
+                 serverIPMode_,
+                 printers_};
 }
 
-SettingsValues UiViewController::acceptedValues(const Press& press) {
+SettingsValues UiViewController::acceptedValues(const Press& press) const {
     SettingsValues values{press.serverIPMode,
                           press.mode,
                           press.server,
                           press.userName,
                           press.passWord,
-                          HttpInterface::GetMacAddress(),
+                          client_.identity().GetMacAddress(),
                           std::nullopt,
                           {},
                           {}};
     if (press.mode == AuthMode::Domain) {
-        values.domainUser = host::hostIdentity()->loginName();
+        values.domainUser = client_.identity().loginName();
     }
     return values;
+}
+
+void UiViewController::acceptPrinters(std::shared_ptr<const nlohmann::json> printers) {
+    printers_ = std::move(printers);
+    HttpInterface::SetPrinterList(printers_);
 }
 
 bool UiViewController::shows(uint64_t press) const {
@@ -198,7 +204,7 @@ std::optional<UiViewController::Press> UiViewController::beginAuthentication(
         latestCancelled_->store(true);
         latestCancelled_.reset();
     }
-    auto press = pressOf(controls(), ++latestPress_, serverIPMode_);
+    auto press = pressNow(++latestPress_);
     if (!press) {
         controls().makeFirstResponder(TextOutlet::ServerIP);
         controls().setStringValue(TextOutlet::AuthMessageDisplay, "请输入服务器地址");
@@ -230,14 +236,14 @@ void UiViewController::VerifyAuth() {
     if (!press) {
         return;
     }
-    runTask([press = *press,
+    runTask([this, press = *press,
              cancelled = latestCancelled_] { return ClienAuth(press, cancelled.get()); },
             [this, number = press->number](Outcome outcome) {
                 if (!shows(number)) {
                     return;
                 }
                 if (outcome.code == kSuccess) {
-                    HttpInterface::SetPrinterList(outcome.printers);
+                    acceptPrinters(outcome.printers);
                 }
                 RefreshDisplay(outcome);
                 if (outcome.code == kSuccess) {
@@ -256,7 +262,7 @@ void UiViewController::ConfirmButton() {
         SettingsValues values;
     };
     runTask(
-        [press = *press, cancelled = latestCancelled_] {
+        [this, press = *press, cancelled = latestCancelled_] {
             Accepted accepted{ClienAuth(press, cancelled.get()), {}};
             if (accepted.outcome.code == kSuccess) {
                 accepted.values = acceptedValues(press);
@@ -271,7 +277,7 @@ void UiViewController::ConfirmButton() {
                 RefreshDisplay(accepted.outcome);
                 return;
             }
-            HttpInterface::SetPrinterList(accepted.outcome.printers);
+            acceptPrinters(accepted.outcome.printers);
             // What the server accepted, with the printer chosen now: the user may pick one while
             // waiting.
             accepted.values.chosenPrinter = controls().stringValue(ListOutlet::SelectPrinter);

@@ -5,10 +5,11 @@
 #include <QTimer>
 
 #include "common/Log.h"
+#include "common/Paths.h"
 #include "common/SecretMask.h"
+#include "host/SystemHostIdentity.h"
 #include "login/AuthModes.h"
 #include "login/LoginView.h"
-#include "printservice/HttpInterface.h"
 #include "settings/Aes256Text.h"
 #include "settings/SettingsKeys.h"
 
@@ -51,8 +52,17 @@ std::optional<nlohmann::json> maskedOrNull(const std::optional<std::string>& sec
 
 }  // namespace
 
-UiViewController::UiViewController(LoginView& view, SettingsStore store)
-    : view_(&view), store_(std::move(store)), exitProcess_(endEventLoop) {
+UiViewController::Services UiViewController::Services::ofWorkstation() {
+    return {printservice::PrintServerClient(std::make_shared<host::SystemHostIdentity>(),
+                                            paths::kEndpointMapFile),
+            SettingsStore(paths::kSettingsFile)};
+}
+
+UiViewController::UiViewController(LoginView& view, Services services)
+    : view_(&view),
+      client_(std::move(services.client)),
+      store_(std::move(services.store)),
+      exitProcess_(endEventLoop) {
     pool_.setMaxThreadCount(kTaskThreads);
     // Cut by Qt when either side goes.
     connect(&view, &LoginView::verifyPressed, this, &UiViewController::VerifyAuth);
@@ -61,8 +71,11 @@ UiViewController::UiViewController(LoginView& view, SettingsStore store)
     connect(&view, &LoginView::backgroundClicked, this, &UiViewController::mouseUp);
 }
 
-UiViewController::UiViewController(LoginControls& controls, SettingsStore store)
-    : givenControls_(&controls), store_(std::move(store)), exitProcess_(endEventLoop) {
+UiViewController::UiViewController(LoginControls& controls, Services services)
+    : givenControls_(&controls),
+      client_(std::move(services.client)),
+      store_(std::move(services.store)),
+      exitProcess_(endEventLoop) {
     pool_.setMaxThreadCount(kTaskThreads);
 }
 
@@ -126,19 +139,19 @@ void UiViewController::comboBoxSelectionDidChange() {
         controls().setStringValue(TextOutlet::UserPassWord, pass_word_.value_or(""));
     } else if (mode == AuthMode::Domain) {
         controls().setStringValue(TextOutlet::authLabel, "域名：");
-        const auto domainUser = HttpInterface::GetDomainAndUserName();
+        const auto domainUser = client_.identity().GetDomainAndUserName();
         controls().setStringValue(TextOutlet::UserName,
                                   domainUser ? domainUser->DomainName : "域名不存在");
         disableFields();
     } else if (mode == AuthMode::Mac) {
         controls().setStringValue(TextOutlet::authLabel, "Mac地址：");
         controls().setStringValue(TextOutlet::UserName,
-                                  HttpInterface::GetMacAddress().value_or("获取mac地址失败"));
+                                  client_.identity().GetMacAddress().value_or("获取mac地址失败"));
         disableFields();
     } else if (mode == AuthMode::Ip) {
         controls().setStringValue(TextOutlet::authLabel, "IP地址：");
         controls().setStringValue(TextOutlet::UserName,
-                                  HttpInterface::getIpAddresses().value_or("无网络连接"));
+                                  client_.identity().getIpAddresses().value_or("无网络连接"));
         disableFields();
     } else {
         Log("disable");

@@ -14,6 +14,7 @@
 
 #include "login/LoginControls.h"
 #include "login/SettingsDictionary.h"
+#include "printservice/PrintServerClient.h"
 #include "settings/SettingsStore.h"
 
 class LoginView;
@@ -37,6 +38,8 @@ public:
         std::string passWord;
         // The server-address mode loaded at start, saved back unchanged.
         std::string serverIPMode;
+        // The printers in force when it was pressed: an outcome without a request keeps them.
+        std::shared_ptr<const nlohmann::json> printers;
     };
 
     // What one authentication brings back: a result code (login/ResultCodes.h) and, when the
@@ -51,12 +54,23 @@ public:
     // The server-address mode when the settings give none: "1" editable, "2" read-only, "3" hidden.
     static constexpr const char* kDefaultServerIPMode = "1";
 
-    // The controller of the real window's view, loading from and saving to the given store. The
-    // view belongs to its Qt parent and may go first: from then on the controller shows nothing
-    // more.
-    UiViewController(LoginView& view, SettingsStore store);
+    // What the controller works with besides its controls, each given at construction: the print
+    // server client (whose workstation identity the mode fields show and the saves record) and the
+    // settings store it loads from at start and saves to after a login.
+    struct Services {
+        printservice::PrintServerClient client;
+        SettingsStore store;
+
+        // The workstation's own: the operating system's identity, the fixed endpoint map and
+        // settings files.
+        static Services ofWorkstation();
+    };
+
+    // The controller of the real window's view. The view belongs to its Qt parent and may go
+    // first: from then on the controller shows nothing more.
+    UiViewController(LoginView& view, Services services);
     // A controller over given controls, which outlive it (tests use a fake); it has no view.
-    UiViewController(LoginControls& controls, SettingsStore store);
+    UiViewController(LoginControls& controls, Services services);
     // Cancels the requests still running and waits for its tasks, which then end within
     // milliseconds: no task outlives its controller.
     ~UiViewController() override;
@@ -68,17 +82,13 @@ public:
     void GetLocalData();
     // Writes the given settings into the store; false when it could not. Runs off the main thread.
     bool SaveDataToLocal(const SettingsValues& values) const;
-    // The press the controls hold now, numbered as given, with the given server-address mode:
-    // nothing when the server address is not a host[:port].
-    static std::optional<Press> pressOf(LoginControls& controls, uint64_t number,
-                                        const std::string& serverIPMode);
     // What a Confirm of the press saves once its server has accepted it, all but the chosen printer
     // and the printer records, which are taken when the save is made. Runs off the main thread.
-    static SettingsValues acceptedValues(const Press& press);
+    SettingsValues acceptedValues(const Press& press) const;
 
     // Sends the press's authentication to the press's server; the request ends early, with
     // kNoConnection, once *cancelled (when given) turns true. Runs off the main thread.
-    static Outcome ClienAuth(const Press& press, const std::atomic<bool>* cancelled = nullptr);
+    Outcome ClienAuth(const Press& press, const std::atomic<bool>* cancelled = nullptr) const;
     // Shows an outcome (main thread): its message, the focus, and after a success the printers of
     // the server.
     void RefreshDisplay(const Outcome& outcome);
@@ -120,7 +130,11 @@ private:
     // its result.
     template <typename Work, typename Shown>
     void runTask(Work work, Shown shown);
-    void confirmAccepted(const Press& press, Outcome outcome, SettingsValues values);
+    // The press the controls hold now, with the given number: nothing when the server address is
+    // not a host[:port].
+    std::optional<Press> pressNow(uint64_t number);
+    // The printers of an accepted outcome that is shown become those in force.
+    void acceptPrinters(std::shared_ptr<const nlohmann::json> printers);
     void showSaveOutcome(bool saved);
     // Cancels the request still waiting and ends the process with status 0.
     void exitNormally();
@@ -128,13 +142,17 @@ private:
     // The view, which its Qt parent owns; or, for a controller without a view, the given controls.
     QPointer<LoginView> view_;
     LoginControls* givenControls_ = nullptr;
-    // Never changed after construction, so tasks may save through it.
+    // Never changed after construction, so tasks may ask and save through them.
+    const printservice::PrintServerClient client_;
     const SettingsStore store_;
     std::function<void(int)> exitProcess_;
     std::chrono::milliseconds exitDelay_ = kExitDelay;
     std::optional<std::string> user_name_;
     std::optional<std::string> pass_word_;
     std::string serverIPMode_ = kDefaultServerIPMode;
+    // The printer records of the latest accepted reply that was shown; HttpInterface's printer
+    // list follows them.
+    std::shared_ptr<const nlohmann::json> printers_;
     uint64_t latestPress_ = 0;
     // The cancel flag of the latest press's request; a newer press or the exit sets it.
     std::shared_ptr<std::atomic<bool>> latestCancelled_;

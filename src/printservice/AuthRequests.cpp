@@ -1,40 +1,16 @@
 #include "common/Log.h"
-#include "printservice/HttpInterface.h"
+#include "printservice/PrintServerClient.h"
 #include "printservice/ReplyInterpretation.h"
 
-using printservice::AuthReply;
-using printservice::interpretReply;
-using printservice::kDomainTexts;
-using printservice::kIpTexts;
-using printservice::kMacTexts;
-using printservice::kRefused;
-using printservice::kUserPasswordTexts;
-
-namespace {
+namespace printservice {
 
 // A workstation without a readable MAC address still asks; the server sees an empty value.
-void addMac(ArgumentMap& arguments) {
-    arguments["mac"] = HttpInterface::GetMacAddress().value_or("");
+void PrintServerClient::addMac(ArgumentMap& arguments) const {
+    arguments["mac"] = identity_->GetMacAddress().value_or("");
 }
 
-// A request sent to the recorded server: its accepted printer records become the printer list.
-int32_t keepingPrinters(const AuthReply& reply) {
-    if (reply.result == printservice::kAccepted) {
-        HttpInterface::SetPrinterList(reply.printers);
-    }
-    return reply.result;
-}
-
-}  // namespace
-
-int32_t HttpInterface::ClientAuthenticationToServerByUserNameAndPassWord(
-    const std::string& userName, const std::string& passWord) {
-    return keepingPrinters(
-        ClientAuthenticationToServerByUserNameAndPassWord(userName, passWord, recordedTarget()));
-}
-
-AuthReply HttpInterface::ClientAuthenticationToServerByUserNameAndPassWord(
-    const std::string& userName, const std::string& passWord, const RequestTarget& target) {
+AuthReply PrintServerClient::ClientAuthenticationToServerByUserNameAndPassWord(
+    const std::string& userName, const std::string& passWord, const RequestTarget& target) const {
     ArgumentMap arguments;
     arguments["username"] = userName;
     arguments["pwd"] = passWord;
@@ -44,28 +20,21 @@ AuthReply HttpInterface::ClientAuthenticationToServerByUserNameAndPassWord(
     return interpretReply(reply, kUserPasswordTexts);
 }
 
-int32_t HttpInterface::ClientAuthenticationToServerByDomain() {
-    return keepingPrinters(ClientAuthenticationToServerByDomain(recordedTarget()));
-}
-
-AuthReply HttpInterface::ClientAuthenticationToServerByDomain(const RequestTarget& target) {
-    const auto identity = GetDomainAndUserName();
-    if (!identity) {
+AuthReply PrintServerClient::ClientAuthenticationToServerByDomain(
+    const RequestTarget& target) const {
+    const auto domainUser = identity_->GetDomainAndUserName();
+    if (!domainUser) {
         return {kRefused, nullptr};
     }
     ArgumentMap arguments;
-    arguments["domain"] = identity->DomainName;
-    arguments["domainUser"] = identity->UserName;
+    arguments["domain"] = domainUser->DomainName;
+    arguments["domainUser"] = domainUser->UserName;
     addMac(arguments);
     Log("%@", {nlohmann::json(arguments)});
     return interpretReply(HttpGet(kDomainTexts.name, arguments, target), kDomainTexts);
 }
 
-int32_t HttpInterface::ClientAuthenticationToServerByMac() {
-    return keepingPrinters(ClientAuthenticationToServerByMac(recordedTarget()));
-}
-
-AuthReply HttpInterface::ClientAuthenticationToServerByMac(const RequestTarget& target) {
+AuthReply PrintServerClient::ClientAuthenticationToServerByMac(const RequestTarget& target) const {
     ArgumentMap arguments;
     addMac(arguments);
     Log("%@", {nlohmann::json(arguments)});
@@ -74,11 +43,7 @@ AuthReply HttpInterface::ClientAuthenticationToServerByMac(const RequestTarget& 
     return interpretReply(reply, kMacTexts);
 }
 
-int32_t HttpInterface::ClientAuthenticationToServerByIP() {
-    return keepingPrinters(ClientAuthenticationToServerByIP(recordedTarget()));
-}
-
-AuthReply HttpInterface::ClientAuthenticationToServerByIP(const RequestTarget& target) {
+AuthReply PrintServerClient::ClientAuthenticationToServerByIP(const RequestTarget& target) const {
     ArgumentMap arguments;
     addMac(arguments);
     Log("%@", {nlohmann::json(arguments)});
@@ -86,3 +51,5 @@ AuthReply HttpInterface::ClientAuthenticationToServerByIP(const RequestTarget& t
     Log("%@", {reply});
     return interpretReply(reply, kIpTexts);
 }
+
+}  // namespace printservice

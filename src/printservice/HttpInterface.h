@@ -1,7 +1,5 @@
 #pragma once
 
-#include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -11,67 +9,40 @@
 #include <string_view>
 
 #include "host/HostIdentity.h"
-#include "printservice/RequestResult.h"
+#include "printservice/PrintServerClient.h"
 
-// Argument map of one request: key = value pairs of the query. Keys go into the URL as they are,
-// values percent-encoded.
-using ArgumentMap = std::map<std::string, std::string>;
-
-// The print server client. Class operations only; its state (the server address, the printer list
-// the window shows) is process-wide and safe to use from several threads.
+// The print server client's class operations, which act as the program's own print server
+// client (PrintServerClient over the workstation's identity and the fixed endpoint map file) with
+// the process-wide server address and printer list below. The window's controller is given a
+// client of its own and records what it sends and shows here.
 class HttpInterface {
 public:
     HttpInterface() = delete;
 
-    // How long one request may take, from the start of HttpGet to the decoded reply.
-    static constexpr std::chrono::milliseconds kRequestBound{9000};
+    // The program's own client.
+    static const printservice::PrintServerClient& client();
 
-    // Where one request goes, and what can cancel it.
-    struct RequestTarget {
-        // host[:port]; nothing sends no request.
-        std::optional<std::string> server;
-        // Once it turns true the request ends within milliseconds, as one without a reply; null
-        // when nothing cancels it.
-        const std::atomic<bool>* cancelled = nullptr;
-    };
-
-    // Request layer. The server address last set is the target of the operations below that are
-    // not given one.
+    // Request layer. The server address last set is the target of the operations below.
     static void SetServerIp(std::string address);
-    static RequestTarget recordedTarget();
-    // The URL path of a request: the endpoint map file's entry for the name when it is a path
-    // (printservice::isEndpointPath), else "/vantorix/printservice/<name>" and, for an entry that
-    // is no path, a log line. Null only when the name is null.
+    static printservice::RequestTarget recordedTarget();
     static std::optional<std::string> GetUrlFromLocal(const std::optional<std::string>& name);
-    // One GET of "http://<server><path>?<query>"; the decoded reply when the status is 200 and the
-    // body is JSON with an object or an array at the top, else null.
     static std::optional<nlohmann::json> HttpGet(const std::string& name,
                                                  const ArgumentMap& arguments);
-    static std::optional<nlohmann::json> HttpGet(const std::string& name,
-                                                 const ArgumentMap& arguments,
-                                                 const RequestTarget& target);
 
-    // Authentication requests: printservice::kAccepted, kNoReply or kRefused
-    // (printservice/RequestResult.h). Sent to the recorded server, an accepted request makes the
-    // reply's printer records the printer list; given a target, the request returns them with its
-    // result and changes nothing.
+    // Authentication requests to the recorded server: printservice::kAccepted, kNoReply or
+    // kRefused (printservice/RequestResult.h). An accepted request makes the reply's printer
+    // records the printer list.
     static int32_t ClientAuthenticationToServerByUserNameAndPassWord(const std::string& userName,
                                                                      const std::string& passWord);
-    static printservice::AuthReply ClientAuthenticationToServerByUserNameAndPassWord(
-        const std::string& userName, const std::string& passWord, const RequestTarget& target);
     static int32_t ClientAuthenticationToServerByDomain();
-    static printservice::AuthReply ClientAuthenticationToServerByDomain(
-        const RequestTarget& target);
     static int32_t ClientAuthenticationToServerByMac();
-    static printservice::AuthReply ClientAuthenticationToServerByMac(const RequestTarget& target);
     static int32_t ClientAuthenticationToServerByIP();
-    static printservice::AuthReply ClientAuthenticationToServerByIP(const RequestTarget& target);
     // The printer records the window shows, those of the latest accepted authentication; null when
     // there are none. The window's controller sets them.
     static std::shared_ptr<const nlohmann::json> GetPrinterList();
     static void SetPrinterList(std::shared_ptr<const nlohmann::json> printers);
 
-    // Host identity, as the installed host::HostIdentity reports it.
+    // The workstation's identity, as the operating system reports it.
     static std::optional<std::string> GetMacAddress();
     static std::optional<std::string> getIpAddresses();
     static std::optional<host::DomainUser> GetDomainAndUserName();
@@ -90,11 +61,6 @@ public:
     // to "1".
     static std::map<std::string, std::string> AttributeDataParse(
         const std::optional<std::string>& text);
-
-    // Test seams. The program keeps the bound of kRequestBound.
-    static void setRequestBound(std::chrono::milliseconds bound);
-    // The server address and the printer list back to null, the bound back to kRequestBound.
-    static void resetForTesting();
 };
 
 // Percent-encoding of the text's UTF-8 bytes up to the first NUL: the RFC 3986 unreserved

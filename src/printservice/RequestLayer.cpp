@@ -1,10 +1,9 @@
 #include "common/Log.h"
-#include "common/Paths.h"
 #include "common/PropertyList.h"
 #include "common/SecretMask.h"
-#include "printservice/ClientState.h"
 #include "printservice/HttpInterface.h"
 #include "printservice/HttpTransport.h"
+#include "printservice/PrintServerClient.h"
 #include "printservice/ReplyDecoding.h"
 #include "printservice/RequestUrl.h"
 
@@ -44,18 +43,27 @@ std::string URLEncodedString(std::string_view text) {
     return encoded;
 }
 
-std::optional<std::string> HttpInterface::GetUrlFromLocal(const std::optional<std::string>& name) {
+namespace printservice {
+
+PrintServerClient::PrintServerClient(std::shared_ptr<host::HostIdentity> identity,
+                                     std::string endpointMapFile,
+                                     std::chrono::milliseconds requestBound)
+    : identity_(std::move(identity)),
+      endpointMapFile_(std::move(endpointMapFile)),
+      requestBound_(requestBound) {}
+
+std::optional<std::string> PrintServerClient::GetUrlFromLocal(
+    const std::optional<std::string>& name) const {
     if (!name) {
         return std::nullopt;
     }
     // Read afresh every time, so that an edited map applies to the next request.
-    const auto map = plistfile::readDictionary(paths::endpointMapFile());
+    const auto map = plistfile::readDictionary(endpointMapFile_);
     if (map) {
         const auto entry = map->find(*name);
         if (entry != map->end()) {
             // Anything but a path could move the request to another host or port.
-            if (entry->is_string() &&
-                printservice::isEndpointPath(entry->get_ref<const std::string&>())) {
+            if (entry->is_string() && isEndpointPath(entry->get_ref<const std::string&>())) {
                 Log("%@", {*map});
                 return entry->get<std::string>();
             }
@@ -65,25 +73,22 @@ std::optional<std::string> HttpInterface::GetUrlFromLocal(const std::optional<st
     return "/vantorix/printservice/" + *name;
 }
 
-std::optional<nlohmann::json> HttpInterface::HttpGet(const std::string& name,
-                                                     const ArgumentMap& arguments) {
-    return HttpGet(name, arguments, recordedTarget());
-}
-
-std::optional<nlohmann::json> HttpInterface::HttpGet(const std::string& name,
-                                                     const ArgumentMap& arguments,
-                                                     const RequestTarget& target) {
-    const auto deadline = std::chrono::steady_clock::now() + printservice::requestBound();
+std::optional<nlohmann::json> PrintServerClient::HttpGet(const std::string& name,
+                                                         const ArgumentMap& arguments,
+                                                         const RequestTarget& target) const {
+    const auto deadline = std::chrono::steady_clock::now() + requestBound_;
     const auto& server = target.server;
     if (!server) {
         return std::nullopt;
     }
     const std::string query = queryText(arguments);
-    const std::string url = printservice::requestUrl(*server, *GetUrlFromLocal(name), query);
+    const std::string url = requestUrl(*server, *GetUrlFromLocal(name), query);
     Log("%@", {maskSecretInQuery(url)});
-    const auto body = printservice::getReplyBody(url, deadline, target.cancelled);
+    const auto body = getReplyBody(url, deadline, target.cancelled);
     if (!body) {
         return std::nullopt;
     }
-    return printservice::decodeReply(*body);
+    return decodeReply(*body);
 }
+
+}  // namespace printservice
