@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "common/Log.h"
-#include "support/FixedHostIdentity.h"
 
 namespace fuzzsupport {
 namespace {
@@ -22,11 +21,6 @@ void removeScratchFolder() {
 
 void quietProcess() {
     setLogSink([](const std::string&) {});
-    auto identity = std::make_shared<FixedHostIdentity>();
-    identity->mac = "00:0A:FF:10:3C:07";
-    identity->ip = "192.0.2.7";
-    identity->domainUser = host::DomainUser{"alice", "CORP"};
-    host::setHostIdentity(std::move(identity));
 }
 
 std::string scratchFile(const char* name) {

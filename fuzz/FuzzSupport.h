@@ -7,8 +7,7 @@
 // Shared set-up of the fuzz targets.
 namespace fuzzsupport {
 
-// Log lines are still formatted but go nowhere, and the workstation identity is a fixed one, so
-// that no probe of the machine runs or prints.
+// Log lines are still formatted but go nowhere.
 void quietProcess();
 
 // A file in a private temporary folder, removed at exit; for the targets whose input is a file.

@@ -26,7 +26,7 @@ protected:
         int status = 0;
         {
             QMainWindow window;
-            AppDelegate delegate;
+            AppDelegate delegate(services());
             launchWindow(delegate, window);
             delegate.uiViewController()->setExitDelayForTesting(kTestExitDelay);
             fillLogin(window, address);

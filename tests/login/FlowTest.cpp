@@ -44,8 +44,7 @@ struct HeldDomainProbe : FixedHostIdentity {
 // the authentication task runs.
 class LoginFlow : public LoginTest {
 protected:
-    LoginFlow() : controller(controls, settingsStore()) {
-        HttpInterface::setRequestBound(std::chrono::milliseconds(500));
+    LoginFlow() : controller(controls, heldServices()) {
         identity->mac = "00:0A:FF:10:3C:07";
         controller.setExitHandlerForTesting([this](int status) {
             exits.push_back(status);
@@ -68,6 +67,11 @@ protected:
         controls.clearCalls();
     }
     void finish() { EXPECT_TRUE(tasksEnded(controller, 5000)); }
+    // Services over the workstation whose domain probe can hold a task, with a short bound.
+    UiViewController::Services heldServices() {
+        identity = probe;
+        return services(std::chrono::milliseconds(500));
+    }
     static void waitForRequests(const TestServer& server, size_t count) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return server.received().size() >= count; }, 5000));
     }
@@ -87,6 +91,7 @@ protected:
         return shown;
     }
 
+    std::shared_ptr<HeldDomainProbe> probe = std::make_shared<HeldDomainProbe>();
     TestServer server;
     UiViewController controller;
     std::vector<int> exits;
@@ -181,7 +186,6 @@ TEST_F(LoginFlow, VerifyShowsEachOutcomeWithItsMessageFocusAndPrinters) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        HttpInterface::resetForTesting();
         const size_t before = server.received().size();
         chooseMode(c.mode);
         type(server.address(), c.user, c.password);
@@ -221,7 +225,6 @@ TEST_F(LoginFlow, TheRefillListsCardSwipeFirstThenEachNamedPrinterOnceInTheServe
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        HttpInterface::resetForTesting();
         type(server.address(), "张三", "pw");
         server.reply(200, acceptedWith(c.printers));
         controller.VerifyAuth();
@@ -351,8 +354,8 @@ TEST_F(LoginFlow, ConfirmRefusedSavesNothingAndKeepsRunning) {
 }
 
 TEST_F(LoginFlow, ASaveThatFailsIsShownAndTheWindowStays) {
-    UiViewController unsaved(controls,
-                             SettingsStore(dir.file("missing-folder/VirtualFile").string()));
+    settingsFile = dir.file("missing-folder/VirtualFile");
+    UiViewController unsaved(controls, services());
     unsaved.setExitHandlerForTesting([this](int status) { exits.push_back(status); });
     unsaved.setExitDelayForTesting(kTestExitDelay);
     type(server.address(), "张三", "pw");
@@ -393,10 +396,7 @@ TEST_F(LoginFlow, OnlyTheLatestPressIsShownAndEachRequestGoesToItsOwnServer) {
 }
 
 TEST_F(LoginFlow, ALaterPressCancelsTheEarlierRequestInsteadOfSendingItToItsServer) {
-    auto probe = std::make_shared<HeldDomainProbe>();
-    probe->mac = identity->mac;
     probe->domainUser = host::DomainUser{"alice", "CORP"};
-    host::setHostIdentity(probe);
     std::promise<void> letGo;
     probe->released = letGo.get_future().share();
     TestServer serverA;
@@ -507,7 +507,7 @@ TEST_F(LoginFlow, AnAddressIsSentAndSavedAsHostAndPortOrNotSentAtAll) {
         const size_t before = server.received().size();
         controls[TextOutlet::ServerIP].text = c.typed;
         // A window takes no press after a saved login: each press is that of a window of its own.
-        UiViewController pressed(controls, settingsStore());
+        UiViewController pressed(controls, services());
         pressed.setExitHandlerForTesting([](int) {});
         pressed.ConfirmButton();
         EXPECT_TRUE(tasksEnded(pressed, 5000));

@@ -24,7 +24,7 @@ class LoadSettings : public LoginTest {
 protected:
     // Loads the settings into a fresh controller; the server-address mode it kept.
     std::string load() {
-        UiViewController controller(controls, settingsStore());
+        UiViewController controller(controls, services());
         controller.GetLocalData();
         return controller.serverIPMode();
     }

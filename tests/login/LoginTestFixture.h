@@ -10,20 +10,13 @@
 
 #include "RecordingControls.h"
 #include "app/AppDelegate.h"
-#include "common/Paths.h"
 #include "common/PropertyList.h"
 #include "login/UiViewController.h"
 #include "support/FixedHostIdentity.h"
-#include "support/TestSeams.h"
 #include "support/TestSupport.h"
 
 // The exit delay the window tests give the controller in place of the real three seconds.
 inline constexpr std::chrono::milliseconds kTestExitDelay{20};
-
-// The store over the settings file the test seams point the program at.
-inline SettingsStore settingsStore() {
-    return SettingsStore(paths::settingsFile());
-}
 
 // Turns the event loop until a timer of the given delay, started now, has fired; every timer
 // started before it with the same delay has fired by then.
@@ -63,11 +56,19 @@ inline void fillLogin(const QWidget& window, const std::string& address) {
     window.findChild<QLineEdit*>("UserPassWord")->setText("demo");
 }
 
-// Recording controls for a controller, with the test seams installed (temporary settings and
-// endpoint map paths, a fixed workstation identity, a fresh HttpInterface) and the log captured.
+// Recording controls for a controller, services over a folder of the test's own (the settings file
+// and the endpoint map there, absent until a test writes them) and a fixed workstation identity,
+// and the log captured.
 class LoginTest : public testing::Test {
 protected:
-    std::filesystem::path settingsPath() const { return dir.file("VirtualFile"); }
+    // The controller's services; requests end after the given bound.
+    UiViewController::Services services(std::chrono::milliseconds requestBound =
+                                            printservice::PrintServerClient::kRequestBound) const {
+        return {printservice::PrintServerClient(identity, endpointMapPath().string(), requestBound),
+                SettingsStore(settingsFile.string())};
+    }
+    std::filesystem::path settingsPath() const { return settingsFile; }
+    std::filesystem::path endpointMapPath() const { return dir.file("VirtualConfig"); }
     void writeSettings(const nlohmann::json& root) const {
         writeFile(settingsPath(), xmlPlist(root));
     }
@@ -78,8 +79,9 @@ protected:
     }
 
     TempDir dir;
+    // Where the controllers made after a change load and save.
+    std::filesystem::path settingsFile = dir.file("VirtualFile");
     LogCapture log;
     RecordingControls controls;
     std::shared_ptr<FixedHostIdentity> identity = std::make_shared<FixedHostIdentity>();
-    TestSeams seams{dir, identity};
 };

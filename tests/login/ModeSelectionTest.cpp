@@ -7,7 +7,7 @@ using Lines = std::vector<std::string>;
 
 class ModeSelection : public LoginTest {
 protected:
-    ModeSelection() : controller(controls, settingsStore()) {
+    ModeSelection() : controller(controls, services()) {
         // The fields as the start left them, which the controller keeps.
         controls[TextOutlet::UserName].text = "saved-user";
         controls[TextOutlet::UserPassWord].text = "saved-pass";

@@ -7,7 +7,7 @@
 
 TEST_F(LoginTest, AControllerGoneBeforeTheDelayedExitTakesTheExitWithIt) {
     std::vector<int> exits;
-    auto controller = std::make_unique<UiViewController>(controls, settingsStore());
+    auto controller = std::make_unique<UiViewController>(controls, services());
     controller->setExitHandlerForTesting([&exits](int status) { exits.push_back(status); });
     controller->setExitDelayForTesting(kTestExitDelay);
     // Without a mode, Confirm saves and schedules the exit without asking a server.

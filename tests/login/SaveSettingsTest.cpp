@@ -18,7 +18,7 @@ SettingsValues confirmedValues() {
 
 class SaveSettings : public LoginTest {
 protected:
-    SaveSettings() : controller(controls, settingsStore()) {}
+    SaveSettings() : controller(controls, services()) {}
 
     nlohmann::json saved() const {
         const auto settings = savedSettings();
@@ -146,7 +146,7 @@ TEST_F(SaveSettings, ValuesAnotherToolWroteKeepTheirMeaningAndDigits) {
     for (const int mode : {1, 2, 3}) {
         SCOPED_TRACE(mode);
         writeSettings({{"vantorix", {{"ServerIP_Mode", mode}, {"ServerIp", "192.0.2.10"}}}});
-        UiViewController loading(controls, settingsStore());
+        UiViewController loading(controls, services());
         loading.GetLocalData();
         SettingsValues values = confirmedValues();
         values.serverIPMode = loading.serverIPMode();
@@ -177,7 +177,7 @@ TEST_F(SaveSettings, WhatIsSavedIsWhatTheNextStartShows) {
     ASSERT_TRUE(controller.SaveDataToLocal(values));
 
     RecordingControls next;
-    UiViewController restarted(next, settingsStore());
+    UiViewController restarted(next, services());
     restarted.test();
     EXPECT_EQ(next[TextOutlet::ServerIP].text, "192.0.2.10:8080");
     EXPECT_EQ(next[TextOutlet::UserName].text, "张三");

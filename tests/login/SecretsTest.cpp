@@ -26,7 +26,7 @@ std::string lowerCase(std::string text) {
 
 class Secrets : public LoginTest {
 protected:
-    Secrets() : controller(controls, settingsStore()) {
+    Secrets() : controller(controls, services()) {
         // What really reaches standard error is the point here, not what a capture would see.
         setLogSink({});
         identity->mac = "00:0A:FF:10:3C:07";

@@ -38,7 +38,7 @@ const Lines kNoFile = {"GetLocaldata", "read data = (null)", "read file fail"};
 
 class SharedSettingsFolder : public LoginTest {
 protected:
-    SharedSettingsFolder() : controller(controls, settingsStore()) {
+    SharedSettingsFolder() : controller(controls, services()) {
         controller.setExitHandlerForTesting([](int) {});
         controls[TextOutlet::ServerIP].text = "192.0.2.10";
         controls[TextOutlet::UserName].text = "张三";
@@ -50,7 +50,7 @@ protected:
     nlohmann::json confirm() {
         log.clear();
         // A window takes no press after a saved login: each press is that of a window of its own.
-        UiViewController pressed(controls, settingsStore());
+        UiViewController pressed(controls, services());
         pressed.setExitHandlerForTesting([](int) {});
         pressed.ConfirmButton();
         const bool finished = tasksEnded(pressed, 20000);
@@ -82,7 +82,7 @@ class TheUsersWindow : public SharedSettingsFolder {
 public:
     explicit TheUsersWindow(const nlohmann::json& argument) {
         ::umask(022);
-        paths::setSettingsFile(argument.at("settingsFile").get<std::string>());
+        settingsFile = argument.at("settingsFile").get<std::string>();
     }
     void TestBody() override {}
     using SharedSettingsFolder::confirm;
@@ -166,7 +166,7 @@ TEST_F(SharedSettingsFolder, EachWayOfSharingTheFolderSavesWholeOrShowsTheFailur
     fs::permissions(dir.path(), fs::perms(0755));
     const fs::path folder = dir.file("spool");
     const fs::path file = folder / "VirtualFile";
-    paths::setSettingsFile(file.string());
+    settingsFile = file;
     const std::string old = xmlPlist(kOldRoot);
     for (const auto& row : rows) {
         SCOPED_TRACE(row.layout);
@@ -267,10 +267,10 @@ TEST_F(SharedSettingsFolder, APipeSocketDeviceOrFolderAtEitherPathReadsAsNoFileA
     for (const auto& kind : kinds) {
         SCOPED_TRACE(kind.what);
         fs::remove_all(settingsPath());
-        fs::remove_all(paths::endpointMapFile());
+        fs::remove_all(endpointMapPath());
         kind.make(settingsPath());
-        kind.make(paths::endpointMapFile());
-        EXPECT_EQ(HttpInterface::GetUrlFromLocal("authByIP"), "/vantorix/printservice/authByIP");
+        kind.make(endpointMapPath());
+        EXPECT_EQ(services().client.GetUrlFromLocal("authByIP"), "/vantorix/printservice/authByIP");
 
         log.clear();
         controller.GetLocalData();
@@ -304,15 +304,15 @@ TEST_F(SharedSettingsFolder, ALinkIsFollowedOnlyWhenItBelongsToTheUserOrRoot) {
             continue;  // only root can give a link to someone else
         }
         fs::remove(settingsPath());
-        fs::remove(paths::endpointMapFile());
+        fs::remove(endpointMapPath());
         writeFile(target, xmlPlist(kOldRoot));
         writeFile(mapTarget, xmlPlist({{"authByIP", "/alt/ip"}}));
         fs::create_symlink(target, settingsPath());
-        fs::create_symlink(mapTarget, paths::endpointMapFile());
+        fs::create_symlink(mapTarget, endpointMapPath());
         ASSERT_EQ(::lchown(settingsPath().c_str(), row.uid, row.uid), 0);
-        ASSERT_EQ(::lchown(paths::endpointMapFile().c_str(), row.uid, row.uid), 0);
+        ASSERT_EQ(::lchown(endpointMapPath().c_str(), row.uid, row.uid), 0);
 
-        EXPECT_EQ(HttpInterface::GetUrlFromLocal("authByIP"),
+        EXPECT_EQ(services().client.GetUrlFromLocal("authByIP"),
                   row.followed ? "/alt/ip" : "/vantorix/printservice/authByIP");
         controls[TextOutlet::UserName].text.clear();
         log.clear();
@@ -396,7 +396,7 @@ TEST_F(SharedSettingsFolder, WhatAnotherUserPlantsAtThePathIsReplacedOrRefusedNe
     const fs::path victimFile = dir.file("victim-file");
     const fs::path attackerFile = dir.file("attacker-file");
     const fs::path missing = dir.file("missing");
-    paths::setSettingsFile(file.string());
+    settingsFile = file;
     const std::string victimText = "the victim's own file\n";
     const std::string attackerText =
         xmlPlist({{"Attacker", "kept"}, {"vantorix", {{"ServerIp", "attacker.example"}}}});

@@ -29,14 +29,14 @@ class Start : public LoginTest {};
 
 TEST_F(Start, KeepsTheLoadedCredentials) {
     writeSettings(kSaved);
-    UiViewController controller(controls, settingsStore());
+    UiViewController controller(controls, services());
     controller.test();
     EXPECT_EQ(controller.user_name(), "张三");
     EXPECT_EQ(controller.pass_word(), "打印123");
 }
 
 TEST_F(Start, WithoutASettingsFileKeepsTheEmptyFields) {
-    UiViewController controller(controls, settingsStore());
+    UiViewController controller(controls, services());
     controller.test();
     EXPECT_EQ(controller.user_name(), "");
     EXPECT_EQ(controller.pass_word(), "");
@@ -47,7 +47,7 @@ TEST_F(Start, WithoutASettingsFileKeepsTheEmptyFields) {
 TEST_F(Start, TheRealWindowShowsTheSavedSettings) {
     writeSettings(kSaved);
     QMainWindow window;
-    AppDelegate delegate;
+    AppDelegate delegate(services());
     launchWindow(delegate, window);
 
     const Lines lines = log.lines();
@@ -76,7 +76,7 @@ TEST_F(Start, TheSavedModeStartsTheWindowInThatModesState) {
     saved["vantorix"]["AuthMode"] = "Mac地址";
     writeSettings(saved);
     QMainWindow window;
-    AppDelegate delegate;
+    AppDelegate delegate(services());
     delegate.setWindow(&window);
     delegate.applicationDidFinishLaunching();
 
@@ -91,7 +91,7 @@ TEST_F(Start, TheSavedModeStartsTheWindowInThatModesState) {
 TEST_F(Start, HiddenServerModeHidesTheFieldAndItsCaption) {
     writeSettings({{"vantorix", {{"ServerIP_Mode", "3"}, {"ServerIp", "192.0.2.10"}}}});
     QMainWindow window;
-    AppDelegate delegate;
+    AppDelegate delegate(services());
     launchWindow(delegate, window);
     EXPECT_FALSE(child<QLineEdit>(window, "ServerIP")->isVisible());
     EXPECT_FALSE(child<QLabel>(window, "ServerIPLabel")->isVisible());
@@ -114,7 +114,7 @@ TEST_F(Start, TheRealWindowGivesBackLongStoredValuesUnchanged) {
     writeSettings(saved);
 
     LoginView view;
-    UiViewController controller(view, settingsStore());
+    UiViewController controller(view, services());
     controller.setExitHandlerForTesting([](int) {});
     controller.test();
     controller.ConfirmButton();

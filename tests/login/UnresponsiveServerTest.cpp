@@ -15,7 +15,7 @@ using namespace std::chrono_literals;
 
 class UnresponsiveServer : public LoginTest {
 protected:
-    UnresponsiveServer() : controller(controls, settingsStore()) {
+    UnresponsiveServer() : controller(controls, services()) {
         controller.setExitHandlerForTesting([](int) { ADD_FAILURE() << "the window ended"; });
         controller.test();
     }
@@ -87,7 +87,7 @@ TEST_F(UnresponsiveServer, ANewerPressCancelsTheRequestStillWaiting) {
 
 TEST_F(LoginTest, AControllerGoneHasCancelledAndEndedItsTasks) {
     SilentServer silent;
-    auto controller = std::make_unique<UiViewController>(controls, settingsStore());
+    auto controller = std::make_unique<UiViewController>(controls, services());
     controls[TextOutlet::ServerIP].text = silent.server.address();
     controls[TextOutlet::UserName].text = "张三";
     controls[TextOutlet::UserPassWord].text = "pw";

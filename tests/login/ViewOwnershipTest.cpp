@@ -18,7 +18,7 @@ namespace {
 class ViewOwnership : public LoginTest {
 protected:
     std::unique_ptr<QMainWindow> window = std::make_unique<QMainWindow>();
-    std::unique_ptr<AppDelegate> delegate = std::make_unique<AppDelegate>();
+    std::unique_ptr<AppDelegate> delegate = std::make_unique<AppDelegate>(services());
 };
 
 }  // namespace

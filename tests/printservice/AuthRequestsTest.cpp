@@ -12,29 +12,21 @@ constexpr const char* kMacQuery = "mac=00%3A0A%3AFF%3A10%3A3C%3A07";
 
 class AuthRequestsTest : public PrintServiceTest {
 protected:
-    void SetUp() override {
-        PrintServiceTest::SetUp();
-        HttpInterface::SetServerIp(server.address());
-    }
+    printservice::RequestTarget target() const { return {server.address()}; }
 
-    // A success before the case, so that the case shows whether it replaced the list.
-    void haveEarlierList() {
-        server.reply(200, std::string(R"({"code":"01","directDeviceList":)") + kEarlierList + "}");
-        ASSERT_EQ(HttpInterface::ClientAuthenticationToServerByMac(), 0);
-        log.clear();
-    }
-
-    static json printerList() {
-        const auto list = HttpInterface::GetPrinterList();
-        return list ? *list : json();
+    static json printersOf(const printservice::AuthReply& reply) {
+        return reply.printers ? *reply.printers : json();
     }
 
     TestServer server;
 };
 
+using Request = std::function<printservice::AuthReply(const printservice::PrintServerClient&,
+                                                      const printservice::RequestTarget&)>;
+
 struct RequestKind {
     const char* what;
-    std::function<int32_t()> call;
+    Request call;
     std::string target;
     // The target as the log shows it.
     std::string loggedTarget;
@@ -53,25 +45,34 @@ std::vector<RequestKind> requestKinds() {
     const std::string macQuery = kMacQuery;
     return {
         {"user name and password",
-         [] {
-             return HttpInterface::ClientAuthenticationToServerByUserNameAndPassWord("张三",
-                                                                                     "打 印 1+");
+         [](const auto& client, const auto& target) {
+             return client.ClientAuthenticationToServerByUserNameAndPassWord("张三", "打 印 1+",
+                                                                             target);
          },
          "/vantorix/printservice/authbyuserpwd?" + userQuery,
          "/vantorix/printservice/authbyuserpwd?" + std::string(kMacQuery) +
              "&pwd=******&username=%E5%BC%A0%E4%B8%89",
          std::nullopt, "dic = ", "ClientAuthenticationToServer error = ",
          "ClientAuthenticationToServer response from server fail"},
-        {"domain", [] { return HttpInterface::ClientAuthenticationToServerByDomain(); },
+        {"domain",
+         [](const auto& client, const auto& target) {
+             return client.ClientAuthenticationToServerByDomain(target);
+         },
          "/vantorix/printservice/authByDomainUser?" + domainQuery,
          "/vantorix/printservice/authByDomainUser?" + domainQuery,
          R"({"domain":"CORP","domainUser":"alice","mac":"00:0A:FF:10:3C:07"})", std::nullopt,
          "Domain error = ", "Domain response from server fail"},
-        {"MAC address", [] { return HttpInterface::ClientAuthenticationToServerByMac(); },
+        {"MAC address",
+         [](const auto& client, const auto& target) {
+             return client.ClientAuthenticationToServerByMac(target);
+         },
          "/vantorix/printservice/authByMac?" + macQuery,
          "/vantorix/printservice/authByMac?" + macQuery, macLine, "",
          "Mac error = ", "Mac response from server fail"},
-        {"IP address", [] { return HttpInterface::ClientAuthenticationToServerByIP(); },
+        {"IP address",
+         [](const auto& client, const auto& target) {
+             return client.ClientAuthenticationToServerByIP(target);
+         },
          "/vantorix/printservice/authByIP?" + macQuery,
          "/vantorix/printservice/authByIP?" + macQuery, macLine, "",
          "IP error = ", "IP response from server fail"},
@@ -97,20 +98,21 @@ TEST_F(AuthRequestsTest, EachRequestAcceptedRefusedOrUnanswered) {
          [&](const RequestKind&) { return "list = " + newList; }, newList},
         {"refused", 200, refused, -2, refused,
          [](const RequestKind& kind) { return "HttpInterface " + kind.refusal + "账号错误"; },
-         kEarlierList},
+         "null"},
         {"no reply", 500, accepted, -1, "(null)",
-         [](const RequestKind& kind) { return "HttpInterface " + kind.noReply; }, kEarlierList},
+         [](const RequestKind& kind) { return "HttpInterface " + kind.noReply; }, "null"},
     };
     for (const auto& kind : requestKinds()) {
         for (const auto& outcome : outcomes) {
             SCOPED_TRACE(std::string(kind.what) + ", " + outcome.what);
-            haveEarlierList();
+            log.clear();
             server.reply(outcome.status, outcome.body);
 
-            EXPECT_EQ(kind.call(), outcome.result);
+            const auto reply = kind.call(client, target());
 
+            EXPECT_EQ(reply.result, outcome.result);
             EXPECT_EQ(server.received().back().target, kind.target);
-            EXPECT_EQ(printerList(), json::parse(outcome.list));
+            EXPECT_EQ(printersOf(reply), json::parse(outcome.list));
             std::vector<std::string> expected;
             if (kind.lineBefore) {
                 expected.push_back(*kind.lineBefore);
@@ -133,12 +135,12 @@ TEST_F(AuthRequestsTest, RepliesOfTheWrongShape) {
         std::string lastLine;
     };
     const Case cases[] = {
-        {R"([{"code":"01"}])", -2, kEarlierList, "HttpInterface Mac error = (null)"},
-        {R"({"code":1,"err":"e"})", -2, kEarlierList, "HttpInterface Mac error = e"},
-        {R"({"code":null})", -2, kEarlierList, "HttpInterface Mac error = (null)"},
-        {R"({"code":"1","err":"e"})", -2, kEarlierList, "HttpInterface Mac error = e"},
-        {R"({"err":"e"})", -2, kEarlierList, "HttpInterface Mac error = e"},
-        {R"({"code":"02","err":{"why":"x"}})", -2, kEarlierList,
+        {R"([{"code":"01"}])", -2, "null", "HttpInterface Mac error = (null)"},
+        {R"({"code":1,"err":"e"})", -2, "null", "HttpInterface Mac error = e"},
+        {R"({"code":null})", -2, "null", "HttpInterface Mac error = (null)"},
+        {R"({"code":"1","err":"e"})", -2, "null", "HttpInterface Mac error = e"},
+        {R"({"err":"e"})", -2, "null", "HttpInterface Mac error = e"},
+        {R"({"code":"02","err":{"why":"x"}})", -2, "null",
          R"(HttpInterface Mac error = {"why":"x"})"},
         {R"({"code":"01"})", 0, "null", "list = (null)"},
         {R"({"code":"01","directDeviceList":{"id":1}})", 0, "null", "list = (null)"},
@@ -148,10 +150,10 @@ TEST_F(AuthRequestsTest, RepliesOfTheWrongShape) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.body);
-        haveEarlierList();
         server.reply(200, c.body);
-        EXPECT_EQ(HttpInterface::ClientAuthenticationToServerByMac(), c.result);
-        EXPECT_EQ(printerList(), json::parse(c.list));
+        const auto reply = client.ClientAuthenticationToServerByMac(target());
+        EXPECT_EQ(reply.result, c.result);
+        EXPECT_EQ(printersOf(reply), json::parse(c.list));
         ASSERT_FALSE(log.lines().empty());
         EXPECT_EQ(log.lines().back(), c.lastLine);
     }
@@ -159,7 +161,7 @@ TEST_F(AuthRequestsTest, RepliesOfTheWrongShape) {
 
 TEST_F(AuthRequestsTest, DomainRequestWithoutDomainIdentitySendsNothing) {
     identity->domainUser.reset();
-    EXPECT_EQ(HttpInterface::ClientAuthenticationToServerByDomain(), -2);
+    EXPECT_EQ(client.ClientAuthenticationToServerByDomain(target()).result, -2);
     EXPECT_TRUE(server.received().empty());
     EXPECT_TRUE(log.lines().empty());
 }
@@ -167,10 +169,33 @@ TEST_F(AuthRequestsTest, DomainRequestWithoutDomainIdentitySendsNothing) {
 TEST_F(AuthRequestsTest, MissingMacAddressIsSentEmpty) {
     identity->mac.reset();
     server.reply(200, R"({"code":"01"})");
-    EXPECT_EQ(HttpInterface::ClientAuthenticationToServerByIP(), 0);
+    EXPECT_EQ(client.ClientAuthenticationToServerByIP(target()).result, 0);
     ASSERT_EQ(server.received().size(), 1u);
     EXPECT_EQ(server.received()[0].target, "/vantorix/printservice/authByIP?mac=");
     EXPECT_EQ(log.lines().front(), R"({"mac":""})");
+}
+
+// The class operations send to the recorded server; only an accepted reply replaces the printer
+// list, whose readers keep the list they were given.
+TEST_F(AuthRequestsTest, TheRecordedServersRepliesKeepThePrinterListOfTheLastSuccess) {
+    HttpInterface::SetServerIp(server.address());
+    server.reply(200, std::string(R"({"code":"01","directDeviceList":)") + kEarlierList + "}");
+    ASSERT_EQ(HttpInterface::ClientAuthenticationToServerByMac(), 0);
+    const auto earlier = HttpInterface::GetPrinterList();
+    ASSERT_TRUE(earlier);
+    EXPECT_EQ(*earlier, json::parse(kEarlierList));
+
+    server.reply(200, R"({"code":"00","err":"no"})");
+    EXPECT_EQ(HttpInterface::ClientAuthenticationToServerByIP(), -2);
+    server.reply(500, "");
+    EXPECT_EQ(HttpInterface::ClientAuthenticationToServerByUserNameAndPassWord("a", "b"), -1);
+    EXPECT_EQ(HttpInterface::GetPrinterList(), earlier);
+
+    server.reply(200, R"({"code":"01"})");
+    EXPECT_EQ(HttpInterface::ClientAuthenticationToServerByMac(), 0);
+    EXPECT_EQ(HttpInterface::GetPrinterList(), nullptr);
+    EXPECT_EQ(*earlier, json::parse(kEarlierList));
+    EXPECT_EQ(server.received().size(), 4u);
 }
 
 }  // namespace

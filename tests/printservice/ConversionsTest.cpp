@@ -83,16 +83,4 @@ TEST_F(ConversionsTest, JsonTextIsPrettyPrintedOrNull) {
     }
 }
 
-TEST_F(ConversionsTest, SettingsFileIsReturnedWhole) {
-    EXPECT_EQ(HttpInterface::GetUserNameAndPasswdFromFile(), std::nullopt);
-
-    std::filesystem::copy_file(fixture("settings-binary.plist"), paths::settingsFile());
-    const auto settings = HttpInterface::GetUserNameAndPasswdFromFile();
-    ASSERT_TRUE(settings);
-    EXPECT_TRUE(settings->contains("OtherTool"));
-    EXPECT_EQ(settings->at("vantorix").at("UserName"), "张三");
-    // Nothing is deciphered: the password stays as stored.
-    EXPECT_EQ(settings->at("vantorix").at("PassWord"), "b0f29a4882bbf26371531cfc11602631");
-}
-
 }  // namespace

@@ -74,26 +74,24 @@ TEST_F(EndpointMapTest, TextEntryReplacesDefaultPath) {
                    {R"({"authByIP":"/打印/x-y_z~%41:@!$&'()*+,;="})"}});
     for (const auto& c : all) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove(paths::endpointMapFile());
+        std::filesystem::remove(endpointMapPath());
         if (c.file) {
-            writeFile(paths::endpointMapFile(), *c.file);
+            writeFile(endpointMapPath(), *c.file);
         }
         log.clear();
-        EXPECT_EQ(HttpInterface::GetUrlFromLocal(c.name), c.expected);
+        EXPECT_EQ(client.GetUrlFromLocal(c.name), c.expected);
         EXPECT_EQ(log.lines(), c.lines);
     }
-    EXPECT_EQ(HttpInterface::GetUrlFromLocal(std::nullopt), std::nullopt);
+    EXPECT_EQ(client.GetUrlFromLocal(std::nullopt), std::nullopt);
 }
 
 TEST_F(EndpointMapTest, MapIsReadForEveryRequest) {
     TestServer server;
     server.reply(200, "{}");
-    HttpInterface::SetServerIp(server.address());
-
-    HttpInterface::HttpGet("authByMac", {{"mac", "x"}});
-    writeFile(paths::endpointMapFile(), xmlPlist({{"authByMac", "/alt/mac"}}));
+    client.HttpGet("authByMac", {{"mac", "x"}}, {server.address()});
+    writeFile(endpointMapPath(), xmlPlist({{"authByMac", "/alt/mac"}}));
     log.clear();
-    HttpInterface::HttpGet("authByMac", {{"mac", "x"}});
+    client.HttpGet("authByMac", {{"mac", "x"}}, {server.address()});
 
     const auto received = server.received();
     ASSERT_EQ(received.size(), 2u);

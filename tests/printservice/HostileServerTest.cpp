@@ -163,19 +163,19 @@ TEST_F(HostileServerTest, EveryBrokenOrHostileReplyIsNoReplyWithinTheBounds) {
              c.waitForClose();
          }},
     };
-    HttpInterface::setRequestBound(500ms);
+    const auto bounded = clientWith(500ms);
     // The client stops reading at the size bound; the kernel may have taken in a little more.
     const size_t readLimit = kBound + receiveBufferLimit() + (size_t{16} << 20);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         RawServer server(c.script);
-        HttpInterface::SetServerIp(server.address());
         // Requests run on task threads, whose stack a deep reply must not exhaust either.
-        auto request = std::async(std::launch::async,
-                                  [] { return HttpInterface::ClientAuthenticationToServerByIP(); });
+        auto request = std::async(std::launch::async, [&bounded, &server] {
+            return bounded.ClientAuthenticationToServerByIP({server.address()});
+        });
         // Generous, only to tell a bounded wait from a hang.
         ASSERT_EQ(request.wait_for(20s), std::future_status::ready);
-        EXPECT_EQ(request.get(), -1);
+        EXPECT_EQ(request.get().result, -1);
         EXPECT_TRUE(server.connected());
         EXPECT_LT(server.waitUntilDone(), readLimit);
     }
@@ -193,9 +193,7 @@ TEST_F(HostileServerTest, ARedirectIsNotFollowed) {
         sendAll(c, {head("302 Found", fields), kAcceptance});
         c.waitForClose();
     });
-    HttpInterface::setRequestBound(500ms);
-    HttpInterface::SetServerIp(server.address());
-    EXPECT_EQ(HttpInterface::ClientAuthenticationToServerByIP(), -1);
+    EXPECT_EQ(clientWith(500ms).ClientAuthenticationToServerByIP({server.address()}).result, -1);
     EXPECT_TRUE(server.connected());
     EXPECT_FALSE(elsewhere.connected());
 }

@@ -4,15 +4,12 @@
 
 #include <memory>
 
-#include "common/Paths.h"
 #include "printservice/HttpInterface.h"
 #include "support/FixedHostIdentity.h"
-#include "support/TestSeams.h"
 #include "support/TestSupport.h"
 
-// Every print-service test starts from a fresh client: no server address, no printer list, the
-// endpoint map and settings files in a folder of its own (absent until the test writes them), and
-// a workstation with a known MAC address and domain user.
+// Every print-service test has a client of its own: the endpoint map in a folder of its own
+// (absent until the test writes it), and a workstation with a known MAC address and domain user.
 class PrintServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -23,5 +20,11 @@ protected:
     TempDir dir;
     LogCapture log;
     std::shared_ptr<FixedHostIdentity> identity = std::make_shared<FixedHostIdentity>();
-    TestSeams seams{dir, identity};
+    std::filesystem::path endpointMapPath() const { return dir.file("VirtualConfig"); }
+    // A client of that workstation and endpoint map whose requests end after the given bound.
+    printservice::PrintServerClient clientWith(std::chrono::milliseconds requestBound) const {
+        return {identity, endpointMapPath().string(), requestBound};
+    }
+    const printservice::PrintServerClient client =
+        clientWith(printservice::PrintServerClient::kRequestBound);
 };

@@ -92,8 +92,7 @@ TEST_F(RequestLayerTest, OnlyJsonContainersInOkRepliesAreAccepted) {
         SCOPED_TRACE(c.what);
         TestServer server;
         server.handle(c.handler);
-        HttpInterface::SetServerIp(server.address());
-        EXPECT_EQ(HttpInterface::HttpGet("authByMac", {{"mac", "x"}}), c.expected);
+        EXPECT_EQ(client.HttpGet("authByMac", {{"mac", "x"}}, {server.address()}), c.expected);
         // One press, one request: a redirect is not followed and nothing is sent again.
         EXPECT_EQ(server.received().size(), 1u);
     }
@@ -102,11 +101,10 @@ TEST_F(RequestLayerTest, OnlyJsonContainersInOkRepliesAreAccepted) {
 TEST_F(RequestLayerTest, ServerReceivesEncodedQueryAndLogShowsNoPassword) {
     TestServer server;
     server.reply(200, "{}");
-    HttpInterface::SetServerIp(server.address());
     const ArgumentMap arguments = {
         {"username", "张三"}, {"pwd", "a b+张%&="}, {"mac", "00:1A:2B:3C:4D:5E"}};
 
-    EXPECT_EQ(HttpInterface::HttpGet("authbyuserpwd", arguments), json::object());
+    EXPECT_EQ(client.HttpGet("authbyuserpwd", arguments, {server.address()}), json::object());
 
     const auto received = server.received();
     ASSERT_EQ(received.size(), 1u);
@@ -138,11 +136,8 @@ TEST_F(RequestLayerTest, ReplyAfterTheBoundIsDropped) {
         server.waitForShutdown();
         response.set_content(R"({"code":"01"})", "application/json");
     });
-    HttpInterface::SetServerIp(server.address());
-    HttpInterface::setRequestBound(300ms);
-
-    auto call = std::async(std::launch::async, [] {
-        return HttpInterface::HttpGet("authByIP", {{"mac", "x"}});
+    auto call = std::async(std::launch::async, [this, &server] {
+        return clientWith(300ms).HttpGet("authByIP", {{"mac", "x"}}, {server.address()});
     });
     // Generous, only to tell a bounded wait from a hang; the server holds its reply far longer.
     ASSERT_EQ(call.wait_for(20s), std::future_status::ready);
@@ -150,12 +145,11 @@ TEST_F(RequestLayerTest, ReplyAfterTheBoundIsDropped) {
 }
 
 TEST_F(RequestLayerTest, NoReplyWithoutListenerOrAddress) {
-    EXPECT_EQ(HttpInterface::HttpGet("authByIP", {{"mac", "x"}}), std::nullopt);
+    EXPECT_EQ(client.HttpGet("authByIP", {{"mac", "x"}}, {}), std::nullopt);
     EXPECT_TRUE(log.lines().empty());
 
     const ClosedPort closed;
-    HttpInterface::SetServerIp(closed.address());
-    EXPECT_EQ(HttpInterface::HttpGet("authByIP", {{"mac", "x"}}), std::nullopt);
+    EXPECT_EQ(client.HttpGet("authByIP", {{"mac", "x"}}, {closed.address()}), std::nullopt);
 }
 
 // An installation that lost its transport module: each request ends as no reply and says why,
@@ -163,11 +157,10 @@ TEST_F(RequestLayerTest, NoReplyWithoutListenerOrAddress) {
 TEST_F(RequestLayerTest, WithoutTheTransportModuleARequestEndsAsNoReply) {
     TestServer server;
     server.reply(200, R"({"code":"01"})");
-    HttpInterface::SetServerIp(server.address());
     const auto missing = dir.file("libvantorix-http.so");
     printservice::setTransportModuleForTesting(missing.string());
-    EXPECT_EQ(HttpInterface::HttpGet("authByIP", {{"mac", "x"}}), std::nullopt);
-    EXPECT_EQ(HttpInterface::HttpGet("authByIP", {{"mac", "x"}}), std::nullopt);
+    EXPECT_EQ(client.HttpGet("authByIP", {{"mac", "x"}}, {server.address()}), std::nullopt);
+    EXPECT_EQ(client.HttpGet("authByIP", {{"mac", "x"}}, {server.address()}), std::nullopt);
     EXPECT_TRUE(server.received().empty());
     const auto lines = log.lines();
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
@@ -178,7 +171,8 @@ TEST_F(RequestLayerTest, WithoutTheTransportModuleARequestEndsAsNoReply) {
               2);
 
     std::filesystem::copy_file(VANTORIX_TRANSPORT_MODULE, missing);
-    EXPECT_EQ(HttpInterface::HttpGet("authByIP", {{"mac", "x"}}), json({{"code", "01"}}));
+    EXPECT_EQ(client.HttpGet("authByIP", {{"mac", "x"}}, {server.address()}),
+              json({{"code", "01"}}));
     printservice::setTransportModuleForTesting(VANTORIX_TRANSPORT_MODULE);
 }
 
