@@ -61,14 +61,13 @@ int main(int argc, char* argv[]) {
                      argv[0]);
         return 2;
     }
-    paths::setSettingsFile(argv[1]);
     const std::string mode = argc > 3 ? argv[2] : "";
     const std::string server = argc > 3 ? argv[3] : "";
 
     // From here on as main does it; the application only watches the hand-offs to the window.
     bench::WatchedApplication application(argc, argv);
     bench::writeMark("application");
-    bench::ProductWindow product;
+    bench::ProductWindow product(argv[1], paths::kEndpointMapFile);
     const auto shown = [&](int64_t frameNs) {
         bench::writeMark("shown", frameNs);
         if (mode == "--cancel-pending") {

@@ -5,7 +5,6 @@
 #include <QEventLoop>
 #include <cstdlib>
 
-#include "common/Paths.h"
 #include "common/ProcessExit.h"
 #include "support/FirstPaint.h"
 
@@ -16,10 +15,9 @@ InProcess::InProcess(int& argc, char** argv) {
     table_ = fdopen(dup(STDOUT_FILENO), "w");
     dup2(STDERR_FILENO, STDOUT_FILENO);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    paths::setSettingsFile(scratch_.file("VirtualFile"));
-    paths::setEndpointMapFile(scratch_.file("VirtualConfig"));
     application_ = std::make_unique<WatchedApplication>(argc, argv);
-    product_ = std::make_unique<ProductWindow>();
+    product_ = std::make_unique<ProductWindow>(scratch_.file("VirtualFile"),
+                                               scratch_.file("VirtualConfig"));
     QEventLoop painted;
     whenFirstFrameComplete(&product_->window(), [&painted](int64_t) { painted.quit(); });
     product_->start();

@@ -5,11 +5,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "host/SystemHostIdentity.h"
 #include "printservice/HttpTransport.h"
 
 namespace bench {
 
-ProductWindow::ProductWindow() {
+ProductWindow::ProductWindow(const std::string& settingsFile, const std::string& endpointMapFile)
+    : delegate_({printservice::PrintServerClient(std::make_shared<host::SystemHostIdentity>(),
+                                                 endpointMapFile),
+                 SettingsStore(settingsFile)}) {
     // The benchmarks are built outside the program's folder; the transport comes from the build.
     printservice::setTransportModuleForTesting(VANTORIX_TRANSPORT_MODULE);
     window_.setWindowTitle(QStringLiteral("打印服务登录"));

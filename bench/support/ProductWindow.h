@@ -17,7 +17,8 @@ namespace bench {
 // creates the QApplication first and runs the event loop afterwards.
 class ProductWindow {
 public:
-    ProductWindow();
+    // Loading and saving the given settings file, with the given endpoint map.
+    ProductWindow(const std::string& settingsFile, const std::string& endpointMapFile);
 
     void start();
 
