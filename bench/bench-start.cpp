@@ -35,7 +35,7 @@ void writeSavedSettings(const std::string& path) {
         {kSelectPrinterName, kCardSwipeEntry},
         {kSelectedPrinter, kCardSwipeId},
     };
-    const std::string failure = SettingsStore(path).save(settings);
+    const std::string failure = SettingsStore(path).save(LoginSettings::of(settings));
     if (!failure.empty()) {
         std::fprintf(stderr, "cannot write the settings file: %s\n", failure.c_str());
         std::exit(1);

@@ -1,6 +1,5 @@
 // A settings file as the store loads it and then saves over it: whatever the file held, the save
-// of the settings dictionary it loaded (or of an empty one) succeeds and leaves a file whose next
-// load holds a settings dictionary.
+// of the settings it loaded (none when it held none) succeeds, and the next load gives them back.
 #include <cstdlib>
 
 #include "FuzzSupport.h"
@@ -10,13 +9,16 @@
 namespace {
 std::string settingsPath;
 
-// The settings dictionary of a loaded file; null when there is none.
-nlohmann::json settingsOf(const std::optional<nlohmann::json>& root) {
+// The settings of a loaded file; nothing when it holds no settings dictionary.
+std::optional<LoginSettings> settingsOf(const std::optional<nlohmann::json>& root) {
     if (!root) {
-        return nullptr;
+        return std::nullopt;
     }
     const auto found = root->find(settingskeys::kRoot);
-    return found != root->end() && found->is_object() ? *found : nullptr;
+    if (found == root->end() || !found->is_object()) {
+        return std::nullopt;
+    }
+    return LoginSettings::of(*found);
 }
 
 }  // namespace
@@ -30,14 +32,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzsupport::writeScratch(settingsPath, data, size);
     const SettingsStore store(settingsPath);
-    nlohmann::json settings = settingsOf(store.load());
-    if (settings.is_null()) {
-        settings = nlohmann::json::object();
-    }
+    const LoginSettings settings = settingsOf(store.load()).value_or(LoginSettings{});
     if (!store.save(settings).empty()) {
         std::abort();
     }
-    if (!settingsOf(store.load()).is_object()) {
+    if (settingsOf(store.load()) != settings) {
         std::abort();
     }
     return 0;

@@ -23,26 +23,6 @@ void endEventLoop(int status) {
     QCoreApplication::exit(status);
 }
 
-// A settings value counts only when it is a text; a value of another kind (from a file edited by
-// hand) is treated as absent.
-std::optional<std::string> textValue(const nlohmann::json& settings, const char* key) {
-    const auto found = settings.find(key);
-    if (found == settings.end() || !found->is_string()) {
-        return std::nullopt;
-    }
-    return found->get<std::string>();
-}
-
-// "ServerIP_Mode" is a text, but another tool may store the mode as the integer 1, 2 or 3: that
-// counts as its decimal text, so that the lock it sets holds and the next save keeps it.
-std::optional<std::string> serverModeValue(const nlohmann::json& settings) {
-    const auto found = settings.find(settingskeys::kServerIPMode);
-    if (found != settings.end() && found->is_number_integer() && *found >= 1 && *found <= 3) {
-        return std::to_string(found->get<int>());
-    }
-    return textValue(settings, settingskeys::kServerIPMode);
-}
-
 std::optional<nlohmann::json> maskedOrNull(const std::optional<std::string>& secret) {
     if (!secret) {
         return std::nullopt;
@@ -172,10 +152,10 @@ void UiViewController::GetLocalData() {
         Log("not found cur user info fail");
         return;
     }
-    const nlohmann::json& settings = *stored;
-    Log("%@", {maskSecrets(settings)});
+    Log("%@", {maskSecrets(*stored)});
+    const LoginSettings settings = LoginSettings::of(*stored);
 
-    if (const auto mode = serverModeValue(settings)) {
+    if (const auto& mode = settings.serverIPMode) {
         serverIPMode_ = *mode;
         if (*mode == "2") {
             controls().setEnabled(TextOutlet::ServerIP, false);
@@ -184,14 +164,14 @@ void UiViewController::GetLocalData() {
             controls().setHidden(TextOutlet::ServerIPLabel, true);
         }
     }
-    if (const auto server = textValue(settings, settingskeys::kServerIp)) {
+    if (const auto& server = settings.serverIp) {
         controls().setStringValue(TextOutlet::ServerIP, *server);
         Log("server = %@", {controls().stringValue(TextOutlet::ServerIP)});
     }
-    if (const auto userName = textValue(settings, settingskeys::kUserName)) {
+    if (const auto& userName = settings.userName) {
         controls().setStringValue(TextOutlet::UserName, *userName);
     }
-    if (const auto enciphered = textValue(settings, settingskeys::kPassWord)) {
+    if (const auto& enciphered = settings.passWord) {
         Log("enpass = %@", {maskedOrNull(enciphered)});
         const auto password = AES256::aes256_decrypt(*enciphered, kPasswordKey);
         Log("pass = %@", {maskedOrNull(password)});
@@ -199,14 +179,13 @@ void UiViewController::GetLocalData() {
             controls().setStringValue(TextOutlet::UserPassWord, *password);
         }
     }
-    if (const auto mode = textValue(settings, settingskeys::kAuthMode)) {
+    if (const auto& mode = settings.authMode) {
         const auto modes = controls().objectValues(ListOutlet::AuthModeSelect);
         if (std::find(modes.begin(), modes.end(), *mode) != modes.end()) {
             controls().selectItemWithObjectValue(ListOutlet::AuthModeSelect, *mode);
         }
     }
-    if (const auto printer = textValue(settings, settingskeys::kSelectPrinterName);
-        printer && *printer != kCardSwipeEntry) {
+    if (const auto& printer = settings.selectPrinterName; printer && *printer != kCardSwipeEntry) {
         controls().addItemWithObjectValue(ListOutlet::SelectPrinter, *printer);
         controls().selectItemWithObjectValue(ListOutlet::SelectPrinter, *printer);
     }
@@ -215,11 +194,11 @@ void UiViewController::GetLocalData() {
 bool UiViewController::SaveDataToLocal(const SettingsValues& values) const {
     Log("%@", {values.mode ? std::optional<std::string>(authmode::captionOf(*values.mode))
                            : std::nullopt});
-    const nlohmann::json settings = settingsDictionary(values);
+    const LoginSettings settings = settingsToSave(values);
     // The cipher of the fixed text "PassWord", never of the user's password: the same hex text on
     // every save, so the log shows which key the saves encipher with and reveals nothing else.
     Log("endata = %@", {AES256::aes256_encrypt("PassWord", kPasswordKey)});
-    Log("SaveData = %@", {maskSecrets(settings)});
+    Log("SaveData = %@", {maskSecrets(settings.dictionary())});
 
     const std::string failure = store_.save(settings);
     if (!failure.empty()) {

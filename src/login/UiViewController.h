@@ -13,7 +13,7 @@
 #include <string>
 
 #include "login/LoginControls.h"
-#include "login/SettingsDictionary.h"
+#include "login/SettingsToSave.h"
 #include "printservice/PrintServerClient.h"
 #include "settings/SettingsStore.h"
 

@@ -13,40 +13,27 @@ namespace {
 
 using plistfile::Node;
 
-// The property-list form of a JSON value; null for values a property list cannot hold.
+// The property-list form of a settings value, a text or a number.
 plist_t toNode(const nlohmann::json& value) {
-    switch (value.type()) {
-        case nlohmann::json::value_t::string:
-            return plist_new_string(value.get_ref<const std::string&>().c_str());
-        case nlohmann::json::value_t::boolean:
-            return plist_new_bool(value.get<bool>() ? 1 : 0);
-        case nlohmann::json::value_t::number_integer:
-            return plistfile::newInteger(value.get<int64_t>());
-        case nlohmann::json::value_t::number_unsigned:
-            return plistfile::newUnsignedInteger(value.get<uint64_t>());
-        case nlohmann::json::value_t::number_float:
-            return plist_new_real(value.get<double>());
-        case nlohmann::json::value_t::object: {
-            plist_t dict = plist_new_dict();
-            for (const auto& [key, member] : value.items()) {
-                if (plist_t node = toNode(member)) {
-                    plist_dict_set_item(dict, key.c_str(), node);
-                }
-            }
-            return dict;
-        }
-        case nlohmann::json::value_t::array: {
-            plist_t array = plist_new_array();
-            for (const auto& element : value) {
-                if (plist_t node = toNode(element)) {
-                    plist_array_append_item(array, node);
-                }
-            }
-            return array;
-        }
-        default:
-            return nullptr;
+    if (value.is_string()) {
+        return plist_new_string(value.get_ref<const std::string&>().c_str());
     }
+    if (value.is_number_unsigned()) {
+        return plistfile::newUnsignedInteger(value.get<uint64_t>());
+    }
+    if (value.is_number_integer()) {
+        return plistfile::newInteger(value.get<int64_t>());
+    }
+    return plist_new_real(value.get<double>());
+}
+
+plist_t dictionaryNode(const LoginSettings& settings) {
+    plist_t dictionary = plist_new_dict();
+    const nlohmann::json values = settings.dictionary();
+    for (const auto& [key, value] : values.items()) {
+        plist_dict_set_item(dictionary, key.c_str(), toNode(value));
+    }
+    return dictionary;
 }
 
 // The file's top-level dictionary as stored, read through the same checks as at start; a new
@@ -67,14 +54,14 @@ std::optional<nlohmann::json> SettingsStore::load() const {
     return plistfile::readDictionary(path_);
 }
 
-std::string SettingsStore::save(const nlohmann::json& settings) const {
+std::string SettingsStore::save(const LoginSettings& settings) const {
     const Node root = existingRoot(path_);
     // A file may name the key more than once (a binary list can); every copy goes, or the next
     // load could find an old one instead of this save.
     while (plist_dict_get_item(root.get(), settingskeys::kRoot)) {
         plist_dict_remove_item(root.get(), settingskeys::kRoot);
     }
-    plist_dict_set_item(root.get(), settingskeys::kRoot, toNode(settings));
+    plist_dict_set_item(root.get(), settingskeys::kRoot, dictionaryNode(settings));
 
     char* xml = nullptr;
     uint32_t length = 0;

@@ -113,13 +113,13 @@ TEST(SettingsDictionary, HoldsTheValuesWithTheEncipheredPasswordAndThePrinterId)
                 expected[key] = value;
             }
         }
-        EXPECT_EQ(settingsDictionary(values), expected);
+        EXPECT_EQ(settingsToSave(values).dictionary(), expected);
     }
 }
 
 TEST_F(SaveSettings, WritesTheDictionaryAndLogsItMasked) {
     EXPECT_TRUE(controller.SaveDataToLocal(confirmedValues()));
-    const nlohmann::json expected = settingsDictionary(confirmedValues());
+    const nlohmann::json expected = settingsToSave(confirmedValues()).dictionary();
     EXPECT_EQ(saved(), expected);
     const Lines lines = log.lines();
     ASSERT_EQ(lines.size(), 3u);

@@ -30,7 +30,9 @@ constexpr int kRounds = 200;
                               const json& newSettings, std::atomic<int>& saves) {
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     for (int i = 0; i < 100000; ++i) {
-        if (!SettingsStore(path).save(i % 2 == 0 ? newSettings : oldSettings).empty()) {
+        if (!SettingsStore(path)
+                 .save(LoginSettings::of(i % 2 == 0 ? newSettings : oldSettings))
+                 .empty()) {
             ::_exit(1);
         }
         saves.fetch_add(1);
@@ -59,7 +61,7 @@ TEST(KilledSave, LeavesTheOldOrTheNewSettingsAndTheNextSaveWorks) {
 
     // How long one save takes here, so that the kills spread over whole saves.
     const auto started = Clock::now();
-    ASSERT_EQ(SettingsStore(path).save(oldSettings), "");
+    ASSERT_EQ(SettingsStore(path).save(LoginSettings::of(oldSettings)), "");
     const auto saveTime =
         std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started);
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "login/AuthModes.h"
+#include "settings/LoginSettings.h"
 
 // Everything a save writes, taken before the settings dictionary is built.
 struct SettingsValues {
@@ -22,6 +23,5 @@ struct SettingsValues {
     std::shared_ptr<const nlohmann::json> printers;
 };
 
-// The settings dictionary (the value of the settings file's "vantorix" key) for the given values,
-// with the password enciphered. Values a property list cannot hold leave their key out.
-nlohmann::json settingsDictionary(const SettingsValues& values);
+// The login settings a save stores for the given values, with the password enciphered.
+LoginSettings settingsToSave(const SettingsValues& values);

@@ -1,0 +1,51 @@
+#include "login/SettingsToSave.h"
+
+#include "login/AuthModes.h"
+#include "settings/Aes256Text.h"
+#include "settings/SettingsKeys.h"
+
+namespace {
+
+// The "id" of the first printer record whose "name" is the chosen text; nothing when none matches
+// or its "id" is not a text or a number.
+std::optional<nlohmann::json> printerIdOf(const nlohmann::json& printers,
+                                          const std::string& chosen) {
+    for (const nlohmann::json& record : printers) {
+        const auto name = record.find("name");
+        if (name == record.end() || *name != chosen) {
+            continue;
+        }
+        const auto id = record.find("id");
+        if (id != record.end() && (id->is_string() || id->is_number())) {
+            return *id;
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+LoginSettings settingsToSave(const SettingsValues& values) {
+    LoginSettings settings;
+    settings.serverIPMode = values.serverIPMode;
+    if (values.mode) {
+        settings.authMode = authmode::captionOf(*values.mode);
+    }
+    settings.serverIp = values.server;
+    settings.userName = values.userName;
+    settings.passWord = AES256::aes256_encrypt(values.passWord, kPasswordKey);
+    settings.mac = values.mac;
+    if (values.mode == AuthMode::Domain) {
+        settings.domainName = values.userName;
+        settings.domainUser = values.domainUser;
+    }
+    if (values.chosenPrinter == kCardSwipeEntry || !values.printers) {
+        settings.selectPrinterName = kCardSwipeEntry;
+        settings.selectedPrinter = settingskeys::kCardSwipeId;
+    } else {
+        settings.selectPrinterName = values.chosenPrinter;
+        settings.selectedPrinter = printerIdOf(*values.printers, values.chosenPrinter);
+    }
+    return settings;
+}
