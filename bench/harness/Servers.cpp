@@ -51,4 +51,9 @@ DemoServer::DemoServer(const QString& dataFile) {
                      [this] { process_.readAllStandardOutput(); });
 }
 
+DemoServer::~DemoServer() {
+    process_.terminate();
+    process_.waitForFinished();
+}
+
 }  // namespace bench

@@ -27,6 +27,9 @@ private:
 class DemoServer {
 public:
     explicit DemoServer(const QString& dataFile = {});
+    ~DemoServer();
+    DemoServer(const DemoServer&) = delete;
+    DemoServer& operator=(const DemoServer&) = delete;
 
     QString address() const { return address_; }
 

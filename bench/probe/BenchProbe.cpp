@@ -4,7 +4,8 @@
 // It reports moments on standard output as lines "<label> <value>", times in CLOCK_MONOTONIC
 // nanoseconds (the clock the harness shares): "loaded" before main, "application" once the
 // application is made, "window" when a window is first shown, "shown" when its first frame is
-// complete (see FrameWatch) together with "peak", the peak resident memory so far in KiB.
+// complete (see FrameWatch) together with "peak", the peak resident memory so far in KiB, and
+// "ended" when its event loop has ended, before main returns.
 //
 // It takes commands on standard input, one a line; widgets are named by their object names:
 //   fill <line edit> <text>      sets the text, as typing would
@@ -13,8 +14,8 @@
 //                                event loop is doing, as a user's press arrives; reports
 //                                "press:<button>" when it is posted
 //   quit                         ends the event loop as a window's close does; reports "press:quit"
-//   await-text <label> <text>    reports "seen" once the label shows text
-//   await-count <combo box> <n>  reports "seen" once the combo box holds n entries
+//   await-text <label> <text>    reports "seen" once the label shows text (anew, if it does now)
+//   await-count <combo box> <n>  reports "seen" once the combo box holds n entries (likewise)
 //   ticks <ms>                   runs a 1 ms timer for ms; reports "stall", its longest gap
 #include <unistd.h>
 
@@ -125,6 +126,8 @@ class Probe : public QObject {
 public:
     Probe() : QObject(QCoreApplication::instance()) {
         QCoreApplication::instance()->installEventFilter(this);
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
+                [] { report("ended"); });
         // Standard input is watched once the loop runs, as the window's own notifiers are.
         QTimer::singleShot(0, this, [this] {
             auto* input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this);
@@ -169,10 +172,10 @@ private:
             QCoreApplication::quit();
         } else if (command == "await-text") {
             auto* label = find<QLabel>(name);
-            awaited_ = [label, rest] { return label->text() == rest; };
+            await([label, rest] { return label->text() == rest; });
         } else if (command == "await-count") {
             auto* list = find<QComboBox>(name);
-            awaited_ = [list, count = rest.toInt()] { return list->count() == count; };
+            await([list, count = rest.toInt()] { return list->count() == count; });
         } else if (command == "ticks") {
             runTicks(name.toInt());
         } else {
@@ -194,6 +197,15 @@ private:
                 post();
             }).detach();
         }
+    }
+
+    // A state that holds already counts only once it has been left and reached again, so that a
+    // status line showing the last press's outcome waits for the next one.
+    void await(std::function<bool()> holds) {
+        awaited_ = [holds, left = !holds()]() mutable {
+            left = left || !holds();
+            return left && holds();
+        };
     }
 
     void checkAwaited() {
