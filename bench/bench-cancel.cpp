@@ -51,13 +51,13 @@ int main(int argc, char* argv[]) {
             pressUntilGone(bench::benchProgram("bare-window"), "quit", [](bench::Child&) {}));
     }
     const double worst = bench::maximum(clientTimes);
-    bench::printRow({"Cancel with a Verify pending, press until the process is gone (median, worst "
-                     "of " +
-                         std::to_string(runs) + ")",
-                     bench::fixed(bench::median(clientTimes), 2) + " ms, " +
-                         bench::fixed(worst, 2) + " ms",
-                     bench::fixed(bench::median(bareTimes), 2) + " ms, " +
-                         bench::fixed(bench::maximum(bareTimes), 2) + " ms",
-                     bench::fixed(bench::median(clientTimes) / bench::median(bareTimes), 2),
-                     "≤ 50 ms", worst <= 50.0});
+    bench::printRow(
+        {"Cancel with a Verify pending, press until the process is gone (median, worst "
+         "of " +
+             std::to_string(runs) + ")",
+         bench::fixed(bench::median(clientTimes), 2) + " ms, " + bench::fixed(worst, 2) + " ms",
+         bench::fixed(bench::median(bareTimes), 2) + " ms, " +
+             bench::fixed(bench::maximum(bareTimes), 2) + " ms",
+         bench::fixed(bench::median(clientTimes) / bench::median(bareTimes), 2), "≤ 50 ms",
+         worst <= 50.0});
 }

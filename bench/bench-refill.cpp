@@ -41,14 +41,14 @@ std::string withSeparators(int number) {
 QString writeData(const QTemporaryDir& folder, int size) {
     QJsonArray printers;
     for (int i = 0; i < size; ++i) {
-        printers.append(QJsonObject{{"id", QString::number(i)},
-                                    {"name", QStringLiteral("打印机 %1").arg(i)}});
+        printers.append(
+            QJsonObject{{"id", QString::number(i)}, {"name", QStringLiteral("打印机 %1").arg(i)}});
     }
-    const QJsonObject data{{"accounts", QJsonArray{QJsonObject{{"user", "demo"},
-                                                               {"password", "demo"}}}},
-                           {"domains", QJsonArray{}},
-                           {"macAddresses", QJsonArray{"*"}},
-                           {"printers", printers}};
+    const QJsonObject data{
+        {"accounts", QJsonArray{QJsonObject{{"user", "demo"}, {"password", "demo"}}}},
+        {"domains", QJsonArray{}},
+        {"macAddresses", QJsonArray{"*"}},
+        {"printers", printers}};
     QFile file(folder.filePath(QString::number(size) + ".json"));
     if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(data).toJson()) < 0) {
         bench::fail("cannot write the demo server's data");
@@ -136,16 +136,16 @@ int main(int argc, char* argv[]) {
             cancelSizeFullMs = bench::median(fulls);
         }
         const double stall = bench::maximum(stalls);
-        bench::Row row{"Refill of " + withSeparators(size) +
-                           " printers by a Verify: longest main-loop stall, time from the press "
-                           "until the list holds all (worst and median of " +
-                           std::to_string(runs) + ", 1 ms ticks)",
-                       bench::fixed(stall, 1) + " ms, " + bench::fixed(bench::median(fulls), 1) +
-                           " ms",
-                       bench::fixed(idle, 1) + " ms (idle)",
-                       "-",
-                       "stall ≤ 50 ms",
-                       std::nullopt};
+        bench::Row row{
+            "Refill of " + withSeparators(size) +
+                " printers by a Verify: longest main-loop stall, time from the press "
+                "until the list holds all (worst and median of " +
+                std::to_string(runs) + ", 1 ms ticks)",
+            bench::fixed(stall, 1) + " ms, " + bench::fixed(bench::median(fulls), 1) + " ms",
+            bench::fixed(idle, 1) + " ms (idle)",
+            "-",
+            "stall ≤ 50 ms",
+            std::nullopt};
         bench::judge(row, stall <= kGoalMs, idle);
         bench::printRow(row);
     }

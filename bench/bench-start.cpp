@@ -126,8 +126,9 @@ int main(int argc, char* argv[]) {
         bench::printRow(compare("↳ " + program + ", memory" + against, all[other].memory(),
                                 client.memory(), " MiB", false));
     }
-    std::printf("> Start phases on %s, ms from creating the process (median): client %s; bare "
-                "window %s; bare window with libcurl %s.\n",
-                platform.c_str(), client.phaseText().c_str(), bare.phaseText().c_str(),
-                bareWithCurl.phaseText().c_str());
+    std::printf(
+        "> Start phases on %s, ms from creating the process (median): client %s; bare "
+        "window %s; bare window with libcurl %s.\n",
+        platform.c_str(), client.phaseText().c_str(), bare.phaseText().c_str(),
+        bareWithCurl.phaseText().c_str());
 }

@@ -43,8 +43,9 @@ bool until(const std::function<bool()>& done, std::chrono::milliseconds limit) {
 
 QString clientProgram() {
     if (qgetenv("VANTORIX_PRIVATE_ROOT") != "inside") {
-        fail("run the benchmarks through scripts/bench.sh or scripts/in-private-root.sh, so that "
-             "the client keeps away from this machine's settings");
+        fail(
+            "run the benchmarks through scripts/bench.sh or scripts/in-private-root.sh, so that "
+            "the client keeps away from this machine's settings");
     }
     return QStringLiteral(BENCH_CLIENT);
 }
