@@ -192,6 +192,8 @@ private:
         if (after.count() == 0) {
             post();
         } else {
+            // A thread of its own, as a timer would wait for the loop; the window lives until a
+            // press ends it, so it is still there when the press comes.
             std::thread([post, after] {
                 std::this_thread::sleep_for(after);
                 post();
