@@ -1,51 +1,53 @@
-// The baseline of the start and cancel benchmarks: a bare Qt Widgets window with a few captioned
-// text fields and nothing behind them, started as the login client starts.
-//   bare-window                  writes "shown <ns>" once the window's first frame is complete,
-//                                then ends
-//   bare-window --exit-on-input  after "shown", waits for a byte on standard input, writes
-//                                "press <ns>" and ends at once
+// The baseline window of the start and cancel benchmarks: a bare Qt Widgets window with a few
+// captioned text fields and nothing behind them, started as the login client starts. It ends when
+// its event loop does.
+//
 // Built a second time as bare-window-libcurl, which also links libcurl and initialises it at the
-// start, to show what the HTTP library would cost the start, and which can also send one GET:
-//   bare-window-libcurl --get-once <url>
-//                                after "shown", writes "press <ns>", sends one GET with libcurl's
-//                                defaults, writes "refreshed <ns>" once it has the reply and ends
-#include <unistd.h>
-
+// start, to show what the HTTP library would cost the start. Given --get <url>, that one also has
+// a button VerifyButton that GETs url with libcurl's defaults and then shows "打印机刷新成功" in
+// the label AuthMessageDisplay, as the client's Verify does: the baseline of a fresh process's
+// first request.
 #include <QApplication>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QSocketNotifier>
-#include <cstdio>
-#include <cstring>
-#include <string>
-
-#include "support/FirstPaint.h"
-#include "support/Marks.h"
 
 #ifdef BENCH_WITH_LIBCURL
 #include <curl/curl.h>
 
-#include "support/BareGet.h"
-#endif
+#include <QLabel>
+#include <QPushButton>
 
 namespace {
 
-[[noreturn]] void endAtOnce() {
-    std::fflush(nullptr);
-    _exit(0);
+size_t discard(char*, size_t size, size_t count, void*) {
+    return size * count;
+}
+
+void addGetButton(QFormLayout* layout, const QByteArray& url) {
+    auto* status = new QLabel;
+    status->setObjectName("AuthMessageDisplay");
+    auto* verify = new QPushButton(QStringLiteral("验证"));
+    verify->setObjectName("VerifyButton");
+    QObject::connect(verify, &QPushButton::clicked, [status, url] {
+        CURL* handle = curl_easy_init();
+        curl_easy_setopt(handle, CURLOPT_URL, url.constData());
+        curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, discard);
+        const bool done = curl_easy_perform(handle) == CURLE_OK;
+        curl_easy_cleanup(handle);
+        status->setText(done ? QStringLiteral("打印机刷新成功") : QStringLiteral("连接服务器失败"));
+    });
+    layout->addRow(verify, status);
 }
 
 }  // namespace
+#endif
 
 int main(int argc, char* argv[]) {
-    bench::writeMark("main");
 #ifdef BENCH_WITH_LIBCURL
     curl_global_init(CURL_GLOBAL_DEFAULT);
 #endif
-    const bool exitOnInput = argc > 1 && std::strcmp(argv[1], "--exit-on-input") == 0;
     QApplication application(argc, argv);
-    bench::writeMark("application");
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("打印服务登录"));
     auto* fields = new QWidget;
@@ -55,36 +57,13 @@ int main(int argc, char* argv[]) {
     auto* password = new QLineEdit;
     password->setEchoMode(QLineEdit::Password);
     layout->addRow(QStringLiteral("密码："), password);
+#ifdef BENCH_WITH_LIBCURL
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() == 3 && arguments[1] == "--get") {
+        addGetButton(layout, arguments[2].toUtf8());
+    }
+#endif
     window.setCentralWidget(fields);
-
-#ifdef BENCH_WITH_LIBCURL
-    const std::string getOnce = argc > 2 && std::strcmp(argv[1], "--get-once") == 0 ? argv[2] : "";
-#else
-    const std::string getOnce;
-#endif
-    bench::whenFirstFrameComplete(&window, [exitOnInput, getOnce](int64_t frameNs) {
-        bench::writeMark("shown", frameNs);
-#ifdef BENCH_WITH_LIBCURL
-        if (!getOnce.empty()) {
-            bench::writeMark("press");
-            if (!bench::getAndDiscard(getOnce).empty()) {
-                std::fprintf(stderr, "the GET of %s failed\n", getOnce.c_str());
-                _exit(1);
-            }
-            bench::writeMark("refreshed");
-            endAtOnce();
-        }
-#endif
-        if (!exitOnInput) {
-            endAtOnce();
-        }
-        auto* input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, qApp);
-        QObject::connect(input, &QSocketNotifier::activated, [] {
-            bench::writeMark("press");
-            endAtOnce();
-        });
-    });
     window.show();
-    bench::writeMark("window");
-    return application.exec();
+    return QApplication::exec();
 }

@@ -1,76 +1,63 @@
-// Cancel while a request is pending: the client's window in a child process presses Verify against
-// a server that never answers; once the request has arrived, Cancel is pressed and the time until
-// the process is gone is taken. The baseline is the bare window, ending on the same signal.
+// Cancel while a request is pending: the client presses Verify against a server that never
+// answers; once the request has arrived, Cancel is pressed and the time until the process is gone
+// is taken. The baseline is the bare window, whose event loop is ended the same normal way.
 //   bench-cancel [runs]
-#include <cstdio>
-#include <cstdlib>
-#include <functional>
+#include <QCoreApplication>
 
-#include "support/BenchFiles.h"
-#include "support/ChildProcess.h"
-#include "support/Figures.h"
-#include "support/Marks.h"
-#include "support/SilentServer.h"
+#include "harness/Child.h"
+#include "harness/Figures.h"
+#include "harness/Servers.h"
+
+using namespace std::chrono_literals;
 
 namespace {
 
-constexpr std::chrono::seconds kLimit{30};
-
-[[noreturn]] void fail(const char* what) {
-    std::fprintf(stderr, "%s\n", what);
-    std::exit(1);
-}
-
-// Starts the program, waits until its window is shown and, with waitForRequest, until its request
-// is pending; then signals the press. The milliseconds from the press to the end of the process.
-double pressUntilGone(const std::vector<std::string>& arguments,
-                      const std::function<void()>& waitForRequest) {
-    bench::ChildProcess child(arguments);
-    if (!child.waitForMark("shown", kLimit)) {
-        fail("the window was not shown");
-    }
-    waitForRequest();
-    child.poke();
-    const auto end = child.wait();
-    const auto press = bench::findMark(end.output, "press");
-    if (!press || end.status != 0) {
-        fail("the program did not end with status 0 on the press");
-    }
-    return bench::msBetween(*press, end.goneNs);
+// Starts the program, waits until its window is shown and then until prepare says it is ready;
+// then presses and gives the milliseconds from the press until the process is gone.
+double pressUntilGone(const QString& program, const QString& press,
+                      const std::function<void(bench::Child&)>& prepare) {
+    bench::Child child(program);
+    child.take("shown");
+    prepare(child);
+    child.send(press);
+    const int64_t goneNs = child.waitGone();
+    return bench::msBetween(child.take(press == "quit" ? "press:quit" : "press:CancelButton"),
+                            goneNs);
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    const int runs = argc > 1 ? std::atoi(argv[1]) : 10;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    const bench::ScratchFolder scratch;
-    bench::SilentServer silent;
-    const std::string folder = bench::programFolder();
-    const std::vector<std::string> product = {folder + "/product-window",
-                                              scratch.file("VirtualFile"), "--cancel-pending",
-                                              silent.address()};
-    const std::vector<std::string> bare = {folder + "/bare-window", "--exit-on-input"};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QCoreApplication application(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    const int runs = arguments.size() > 1 ? arguments[1].toInt() : 10;
+    const bench::SilentServer silent;
 
     int requests = 0;
-    const auto requestPending = [&] {
-        if (!silent.waitForRequests(++requests, kLimit)) {
-            fail("the Verify never reached the silent server");
+    const auto verifyPending = [&](bench::Child& client) {
+        bench::typeLogin(client, silent.address());
+        client.send("press VerifyButton");
+        if (!bench::until([&] { return silent.requests() > requests; }, 30s)) {
+            bench::fail("the Verify never reached the silent server");
         }
+        ++requests;
     };
-    std::vector<double> productTimes, bareTimes;
+    std::vector<double> clientTimes, bareTimes;
     for (int run = 0; run < runs; ++run) {
-        productTimes.push_back(pressUntilGone(product, requestPending));
-        bareTimes.push_back(pressUntilGone(bare, [] {}));
+        clientTimes.push_back(
+            pressUntilGone(bench::clientProgram(), "press CancelButton", verifyPending));
+        bareTimes.push_back(
+            pressUntilGone(bench::benchProgram("bare-window"), "quit", [](bench::Child&) {}));
     }
-    const double worst = bench::maximum(productTimes);
+    const double worst = bench::maximum(clientTimes);
     bench::printRow(
         {"Cancel with a Verify pending, press until the process is gone (median, worst "
          "of " +
              std::to_string(runs) + ")",
-         bench::fixed(bench::median(productTimes), 2) + " ms, " + bench::fixed(worst, 2) + " ms",
+         bench::fixed(bench::median(clientTimes), 2) + " ms, " + bench::fixed(worst, 2) + " ms",
          bench::fixed(bench::median(bareTimes), 2) + " ms, " +
              bench::fixed(bench::maximum(bareTimes), 2) + " ms",
-         bench::fixed(bench::median(productTimes) / bench::median(bareTimes), 2), "≤ 50 ms",
+         bench::fixed(bench::median(clientTimes) / bench::median(bareTimes), 2), "≤ 50 ms",
          worst <= 50.0});
 }

@@ -1,197 +1,178 @@
-// Refill: the client's window (in-process) given a printer list of 1,000, 10,000 and 20,000
-// records, shown the way an accepted Verify shows it: the main thread's RefreshDisplay with a
-// success and the list. For each size the longest main-loop stall (a 1 ms timer) and the time until
-// the printer list holds all entries ("刷卡输出" and every name), asked between events, whatever
-// the refill does inside. Then Cancel pressed at several moments of a 20,000 refill: the time from
-// the press (posted as a user's press is, whether or not the loop is free) until the window ends
-// the process. Baselines: the same loop idle, and Cancel in the idle window.
+// Refill: the client's printer list filled by a Verify whose reply lists 1,000, 10,000 and 20,000
+// printers with distinct names (the demo server, one per size). For each size, in a fresh client,
+// the longest main-loop stall (a 1 ms timer) and the time from the press until the list holds all
+// entries ("刷卡输出" and every name), asked between events, whatever the refill does inside.
+// Then Cancel pressed at several moments of a 20,000 refill (posted as a user's press is, whether
+// or not the loop is free): the time until the process is gone. Baselines: the same loop idle,
+// and Cancel in the idle window.
 //   bench-refill [runs per size]
-#include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocale>
-#include <QPushButton>
-#include <algorithm>
-#include <atomic>
-#include <cstdio>
-#include <cstdlib>
+#include <QTemporaryDir>
+#include <map>
 #include <memory>
-#include <string>
-#include <thread>
-#include <vector>
 
-#include "support/Figures.h"
-#include "support/InProcess.h"
-#include "support/Marks.h"
-#include "support/Stalls.h"
-
-namespace {
+#include "harness/Child.h"
+#include "harness/Figures.h"
+#include "harness/Servers.h"
 
 using namespace std::chrono_literals;
 
+namespace {
+
 constexpr int kSizes[] = {1000, 10000, 20000};
 constexpr int kCancelSize = 20000;
-// Moments of the Cancel press, as parts of the time the refill took without one.
+// Moments of the Cancel press, as parts of the time from the press of Verify until the list was
+// full without one.
 constexpr double kCancelMoments[] = {0.0, 0.25, 0.5, 0.75, 0.95};
 constexpr double kGoalMs = 50;
-constexpr auto kRefillLimit = 120s;
-constexpr int64_t kAfterCancelNs = 2'000'000'000;
+constexpr auto kTicks = 3s;
 
 // 20000 as "20,000".
 std::string withSeparators(int number) {
     return QLocale(QLocale::English).toString(number).toStdString();
 }
 
-class Refills {
-public:
-    explicit Refills(bench::InProcess& client)
-        : client_(client), list_(client.product().printerList()) {
-        client.product().controller().setExitHandlerForTesting([this](int) {
-            int64_t none = 0;
-            exitNs_.compare_exchange_strong(none, bench::monotonicNs());
-        });
+// The demo server's data: its default account, any workstation, and size printers.
+QString writeData(const QTemporaryDir& folder, int size) {
+    QJsonArray printers;
+    for (int i = 0; i < size; ++i) {
+        printers.append(
+            QJsonObject{{"id", QString::number(i)}, {"name", QStringLiteral("打印机 %1").arg(i)}});
     }
-
-    // Fills the list with size new names through RefreshDisplay, with Cancel pressed after
-    // cancelAfter when given; the loop's figures until the list holds them all.
-    bench::TickedRun refill(int size, std::optional<std::chrono::nanoseconds> cancelAfter = {}) {
-        ++round_;
-        auto records = std::make_shared<nlohmann::json>(nlohmann::json::array());
-        std::string last;
-        for (int i = 0; i < size; ++i) {
-            last = "第" + std::to_string(round_) + "轮 打印机 " + std::to_string(i);
-            records->push_back({{"id", std::to_string(i)}, {"name", last}});
-        }
-        const QString lastName = QString::fromStdString(last);
-        exitNs_ = 0;
-        std::thread presser;
-        const auto run = bench::runWithTicks(
-            kRefillLimit,
-            [&] {
-                const int64_t startNs = bench::monotonicNs();
-                // Shown from the loop, as a finished task's continuation is.
-                QMetaObject::invokeMethod(
-                    list_,
-                    [this, records] {
-                        client_.product().controller().RefreshDisplay({0, records});
-                    },
-                    Qt::QueuedConnection);
-                if (cancelAfter) {
-                    presser = std::thread([this, startNs, after = *cancelAfter] {
-                        std::this_thread::sleep_until(std::chrono::steady_clock::time_point(
-                            std::chrono::nanoseconds(startNs) + after));
-                        pressCancel();
-                    });
-                }
-            },
-            [&] {
-                if (list_->count() == size + 1 && list_->itemText(size) == lastName) {
-                    return true;
-                }
-                // A refill that Cancel stops need not end; the window would be gone.
-                const int64_t exitNs = exitNs_;
-                return exitNs != 0 && bench::monotonicNs() - exitNs > kAfterCancelNs;
-            });
-        if (presser.joinable()) {
-            presser.join();
-        }
-        if (!run.doneNs && !cancelAfter) {
-            std::fprintf(stderr, "the refill of %d printers did not end\n", size);
-            client_.finish(1);
-        }
-        return run;
+    const QJsonObject data{
+        {"accounts", QJsonArray{QJsonObject{{"user", "demo"}, {"password", "demo"}}}},
+        {"domains", QJsonArray{}},
+        {"macAddresses", QJsonArray{"*"}},
+        {"printers", printers}};
+    QFile file(folder.filePath(QString::number(size) + ".json"));
+    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(data).toJson()) < 0) {
+        bench::fail("cannot write the demo server's data");
     }
+    return file.fileName();
+}
 
-    // Presses Cancel as a user's press arrives: queued behind whatever the loop is doing.
-    void pressCancel() {
-        exitNs_ = 0;
-        pressNs_ = bench::monotonicNs();
-        QPushButton* cancel = client_.product().button("CancelButton");
-        QMetaObject::invokeMethod(
-            cancel, [cancel] { cancel->click(); }, Qt::QueuedConnection);
-    }
+// A fresh client, shown, with the login typed for server.
+std::unique_ptr<bench::Child> startClient(const QString& server) {
+    auto client = std::make_unique<bench::Child>(bench::clientProgram());
+    client->take("shown");
+    bench::typeLogin(*client, server);
+    return client;
+}
 
-    // Milliseconds from the last press of Cancel until the window ended the process, after
-    // running the loop until it did.
-    double cancelTaken() {
-        bench::runWithTicks(
-            kRefillLimit, [] {}, [this] { return exitNs_ != 0; });
-        if (exitNs_ == 0) {
-            std::fprintf(stderr, "Cancel never took effect\n");
-            client_.finish(1);
-        }
-        return bench::msBetween(pressNs_, exitNs_);
-    }
-
-private:
-    bench::InProcess& client_;
-    QComboBox* list_;
-    int round_ = 0;
-    int64_t pressNs_ = 0;
-    std::atomic<int64_t> exitNs_{0};
+// Milliseconds from pressing Cancel (after the given delay) until the event loop has ended, and
+// until the process is gone.
+struct Cancel {
+    double endedMs;
+    double goneMs;
 };
+
+Cancel cancelTaken(bench::Child& client, int afterMs) {
+    client.send("press CancelButton " + QString::number(afterMs));
+    const int64_t goneNs = client.waitGone();
+    const int64_t pressNs = client.take("press:CancelButton");
+    return {bench::msBetween(pressNs, client.take("ended")), bench::msBetween(pressNs, goneNs)};
+}
+
+struct Refill {
+    double stallMs;
+    double fullMs;
+};
+
+Refill refill(const QString& server, int size) {
+    const auto client = startClient(server);
+    client->send("ticks " + QString::number(std::chrono::milliseconds(kTicks).count()));
+    client->send("await-count SelectPrinter " + QString::number(size + 1));
+    client->send("press VerifyButton");
+    const int64_t seenNs = client->take("seen", 120s);
+    const Refill result{static_cast<double>(client->take("stall", 120s)) / 1e6,
+                        bench::msBetween(client->take("press:VerifyButton"), seenNs)};
+    if (result.fullMs > std::chrono::milliseconds(kTicks).count()) {
+        bench::fail("the refill outlasted the ticks that measure its stalls");
+    }
+    cancelTaken(*client, 0);
+    return result;
+}
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    const int runs = argc > 1 ? std::atoi(argv[1]) : 2;
-    bench::InProcess client(argc, argv);
-    Refills refills(client);
-
-    const double idle = bench::runWithTicks(2s, [] {}).longestStallMs;
-    std::vector<double> idleCancels;
-    for (int run = 0; run < 5; ++run) {
-        refills.pressCancel();
-        idleCancels.push_back(refills.cancelTaken());
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QCoreApplication application(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    const int runs = arguments.size() > 1 ? arguments[1].toInt() : 2;
+    const QTemporaryDir data;
+    std::map<int, std::unique_ptr<bench::DemoServer>> servers;
+    for (const int size : kSizes) {
+        servers[size] = std::make_unique<bench::DemoServer>(writeData(data, size));
     }
 
-    double cancelSizeDoneMs = 0;
+    double idle = 0;
+    std::vector<double> idleEnded, idleGone;
+    for (int run = 0; run < 5; ++run) {
+        const auto client = startClient(servers[kCancelSize]->address());
+        if (run == 0) {
+            client->send("ticks 2000");
+            idle = static_cast<double>(client->take("stall")) / 1e6;
+        }
+        const Cancel cancel = cancelTaken(*client, 0);
+        idleEnded.push_back(cancel.endedMs);
+        idleGone.push_back(cancel.goneMs);
+    }
+
+    double cancelSizeFullMs = 0;
     for (const int size : kSizes) {
-        std::vector<double> stalls, dones;
+        std::vector<double> stalls, fulls;
         for (int run = 0; run < runs; ++run) {
-            const int64_t startNs = bench::monotonicNs();
-            const auto ticked = refills.refill(size);
-            stalls.push_back(ticked.longestStallMs);
-            dones.push_back(bench::msBetween(startNs, *ticked.doneNs));
+            const Refill ticked = refill(servers[size]->address(), size);
+            stalls.push_back(ticked.stallMs);
+            fulls.push_back(ticked.fullMs);
         }
         if (size == kCancelSize) {
-            cancelSizeDoneMs = bench::median(dones);
+            cancelSizeFullMs = bench::median(fulls);
         }
         const double stall = bench::maximum(stalls);
         bench::Row row{
             "Refill of " + withSeparators(size) +
-                " printers by RefreshDisplay: longest main-loop stall, time until the "
-                "list holds all (worst and median of " +
+                " printers by a Verify: longest main-loop stall, time from the press "
+                "until the list holds all (worst and median of " +
                 std::to_string(runs) + ", 1 ms ticks)",
-            bench::fixed(stall, 1) + " ms, " + bench::fixed(bench::median(dones), 1) + " ms",
+            bench::fixed(stall, 1) + " ms, " + bench::fixed(bench::median(fulls), 1) + " ms",
             bench::fixed(idle, 1) + " ms (idle)",
             "-",
             "stall ≤ 50 ms",
             std::nullopt};
         bench::judge(row, stall <= kGoalMs, idle);
-        bench::printRow(row, client.table());
+        bench::printRow(row);
     }
 
-    std::vector<double> cancels;
+    std::vector<double> endeds, gones;
     std::string moments;
     for (const double part : kCancelMoments) {
-        const auto after = std::chrono::nanoseconds(
-            static_cast<int64_t>(std::max(1.0, part * cancelSizeDoneMs) * 1e6));
-        refills.refill(kCancelSize, after);
-        cancels.push_back(refills.cancelTaken());
-        moments += std::string(moments.empty() ? "" : ", ") + bench::fixed(cancels.back(), 1);
+        const auto client = startClient(servers[kCancelSize]->address());
+        client->send("press VerifyButton");
+        const Cancel cancel = cancelTaken(*client, static_cast<int>(part * cancelSizeFullMs));
+        endeds.push_back(cancel.endedMs);
+        gones.push_back(cancel.goneMs);
+        moments += std::string(moments.empty() ? "" : "; ") + bench::fixed(cancel.endedMs, 1) +
+                   ", " + bench::fixed(cancel.goneMs, 1);
     }
-    const double worst = bench::maximum(cancels);
-    bench::Row row{"Cancel during the refill of " + withSeparators(kCancelSize) +
-                       " printers, press until the window ends the process (pressed at 0, 25, "
-                       "50, 75 and 95 % of the refill; worst, then each)",
-                   bench::fixed(worst, 1) + " ms (" + moments + ")",
-                   bench::fixed(bench::median(idleCancels), 2) + " ms (idle window)",
+    const double worst = bench::maximum(gones);
+    bench::Row row{"Cancel during a Verify that refills " + withSeparators(kCancelSize) +
+                       " printers, press until the event loop has ended, and until the process "
+                       "is gone (pressed at 0, 25, 50, 75 and 95 % of the time until the list was "
+                       "full; worst, then each)",
+                   bench::fixed(bench::maximum(endeds), 1) + " ms, " + bench::fixed(worst, 1) +
+                       " ms (" + moments + ")",
+                   bench::fixed(bench::median(idleEnded), 1) + " ms, " +
+                       bench::fixed(bench::median(idleGone), 1) + " ms (idle window, median)",
                    "-",
                    "≤ 50 ms",
                    std::nullopt};
     bench::judge(row, worst <= kGoalMs, idle);
-    bench::printRow(row, client.table());
-    std::fprintf(client.table(),
-                 "> Refill runs: load average %s; idle loop's longest stall %s ms.\n",
-                 bench::loadAverage().c_str(), bench::fixed(idle, 1).c_str());
-    client.finish(0);
+    bench::printRow(row);
 }

@@ -1,23 +1,28 @@
-// Responsiveness: the longest time the main thread's event loop goes without running a 1 ms timer,
-// in the client's window (in-process), while a Verify waits on a server that never answers and
-// while the mode is switched round all four modes, whose host probes run on the main thread. The
-// baseline is the same window, idle, sampled as long.
+// Responsiveness: the longest time the client's event loop goes without running a 1 ms timer
+// while a Verify waits on a server that never answers, and while the mode is switched round all
+// four modes (whose host probes run on the main thread). The baseline is the same window, idle,
+// sampled as long.
 //   bench-responsiveness [seconds per scenario]
-#include <QComboBox>
-#include <QPushButton>
+#include <QCoreApplication>
 #include <QTimer>
-#include <cstdio>
-#include <cstdlib>
 
-#include "support/Figures.h"
-#include "support/InProcess.h"
-#include "support/Marks.h"
-#include "support/SilentServer.h"
-#include "support/Stalls.h"
+#include "harness/Child.h"
+#include "harness/Figures.h"
+#include "harness/Servers.h"
+
+using namespace std::chrono_literals;
 
 namespace {
 
-constexpr std::chrono::milliseconds kModeSwitchInterval{20};
+constexpr auto kModeSwitchInterval = 20ms;
+
+// The longest gap between the client's ticks while scenario runs, in ms.
+double longestStall(bench::Child& client, std::chrono::milliseconds duration,
+                    const std::function<void()>& scenario) {
+    client.send("ticks " + QString::number(duration.count()));
+    scenario();
+    return static_cast<double>(client.take("stall", duration + 30s)) / 1e6;
+}
 
 bench::Row stallRow(const std::string& what, double stall, double idle) {
     bench::Row row{what,
@@ -33,44 +38,44 @@ bench::Row stallRow(const std::string& what, double stall, double idle) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    const std::chrono::milliseconds duration{(argc > 1 ? std::atoi(argv[1]) : 4) * 1000};
-    bench::InProcess client(argc, argv);
-    bench::ProductWindow& product = client.product();
-    bench::SilentServer silent;
-    product.typeCredentials(silent.address());
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QCoreApplication application(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    const std::chrono::seconds duration{arguments.size() > 1 ? arguments[1].toInt() : 4};
+    const bench::SilentServer silent;
+    bench::Child client(bench::clientProgram());
+    client.take("shown");
+    bench::typeLogin(client, silent.address());
 
-    const double idle = bench::runWithTicks(duration, [] {}).longestStallMs;
+    const double idle = longestStall(client, duration, [] {});
 
-    QComboBox* modes = product.modeList();
     QTimer switcher;
     int switches = 0;
     QObject::connect(&switcher, &QTimer::timeout, [&] {
-        modes->setCurrentIndex((modes->currentIndex() + 1) % modes->count());
+        client.send("select AuthModeSelect next");
         ++switches;
     });
     const double switching =
-        bench::runWithTicks(duration, [&] { switcher.start(kModeSwitchInterval); }).longestStallMs;
+        longestStall(client, duration, [&] { switcher.start(kModeSwitchInterval); });
     switcher.stop();
     // Back to the user name and password, whose fields the Verify below sends.
-    modes->setCurrentIndex(0);
-    product.typeCredentials(silent.address());
+    client.send("select AuthModeSelect 0");
+    bench::typeLogin(client, silent.address());
 
-    const auto pressVerify = [&] { product.button("VerifyButton")->click(); };
-    const double verifying = bench::runWithTicks(duration, pressVerify).longestStallMs;
-    if (!silent.waitForRequests(1, std::chrono::milliseconds(0))) {
-        std::fprintf(stderr, "the Verify never reached the silent server\n");
-        client.finish(1);
+    const double verifying =
+        longestStall(client, duration, [&] { client.send("press VerifyButton"); });
+    if (silent.requests() != 1) {
+        bench::fail("the Verify never reached the silent server");
     }
+    client.send("press CancelButton");
+    client.waitGone();
 
-    const std::string seconds = std::to_string(duration.count() / 1000) + " s";
+    const std::string seconds = std::to_string(duration.count()) + " s";
     bench::printRow(stallRow("Longest main-loop stall while a Verify waits on a silent server (" +
                                  seconds + ", 1 ms ticks)",
-                             verifying, idle),
-                    client.table());
-    bench::printRow(
-        stallRow("Longest main-loop stall while switching modes (" + std::to_string(switches) +
-                     " switches in " + seconds + ", 1 ms ticks)",
-                 switching, idle),
-        client.table());
-    client.finish(0);
+                             verifying, idle));
+    bench::printRow(stallRow("Longest main-loop stall while switching modes (" +
+                                 std::to_string(switches) + " switches in " + seconds +
+                                 ", 1 ms ticks)",
+                             switching, idle));
 }

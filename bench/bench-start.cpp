@@ -1,71 +1,53 @@
 // Start: the login client against a bare Qt Widgets window, each started as a fresh process, in
 // alternating runs. Time from creating the process to its window's first complete frame (for the
-// client: filled from a saved settings file; see support/FirstPaint.h), and peak resident memory.
-// A third program, the bare window with libcurl linked and initialised, shows what the HTTP
-// library would cost if it were loaded with the window.
-//   bench-start [runs]
+// client: filled from a settings file it saved itself at a login with 确定), and peak resident
+// memory. A third program, the bare window with libcurl linked and initialised, shows what the
+// HTTP library would cost if it were loaded with the window. Further clients given on the command
+// line (another build of the program) run in the same rounds and are compared with the first.
+//   bench-start [runs] [client...]
+#include <QCoreApplication>
+#include <QFile>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
-#include <string>
 
-#include "login/AuthModes.h"
-#include "settings/Aes256Text.h"
-#include "settings/SettingsKeys.h"
-#include "settings/SettingsStore.h"
-#include "support/BenchFiles.h"
-#include "support/ChildProcess.h"
-#include "support/Figures.h"
-#include "support/Marks.h"
+#include "harness/Child.h"
+#include "harness/Figures.h"
+#include "harness/Servers.h"
 
 namespace {
 
-constexpr std::chrono::seconds kStartLimit{30};
+// The reports a window program makes on its way up, in order; "shown" ends the start.
+const char* const kPhases[] = {"loaded", "application", "window", "shown"};
 
-// The settings a user leaves behind after a login by user name and password.
-void writeSavedSettings(const std::string& path) {
-    using namespace settingskeys;
-    const nlohmann::json settings = {
-        {kServerIPMode, "1"},
-        {kServerIp, "192.0.2.10:8080"},
-        {kAuthMode, authmode::kUserPassword},
-        {kUserName, "demo"},
-        {kPassWord, *AES256::aes256_encrypt("demo", kPasswordKey)},
-        {kMac, "02:FC:00:00:00:01"},
-        {kSelectPrinterName, kCardSwipeEntry},
-        {kSelectedPrinter, kCardSwipeId},
-    };
-    const std::string failure = SettingsStore(path).save(LoginSettings::of(settings));
-    if (!failure.empty()) {
-        std::fprintf(stderr, "cannot write the settings file: %s\n", failure.c_str());
-        std::exit(1);
+// The settings a user leaves behind: a login by user name and password with 确定, which saves them
+// and closes the window shortly after.
+void logInOnce() {
+    const bench::DemoServer server;
+    bench::Child client(bench::clientProgram());
+    client.take("shown");
+    bench::typeLogin(client, server.address());
+    client.send("press ConfirmButton");
+    client.waitGone();
+    if (!QFile::exists("/private/var/spool/VirtualFile")) {
+        bench::fail("the login saved no settings");
     }
 }
-
-// The marks a window program writes on its way up, in order; "shown" ends the start.
-constexpr const char* kPhases[] = {"main", "application", "window", "shown"};
 
 // One program's starts: for each phase the milliseconds from creating the process, and the peak
 // resident memory in MiB.
 struct Starts {
-    std::vector<std::string> arguments;
+    QString program;
     std::map<std::string, std::vector<double>> phases;
     std::vector<double> peakMiB;
 
     void runOnce() {
-        bench::ChildProcess child(arguments);
-        const auto shown = child.waitForMark("shown", kStartLimit);
-        const auto end = child.wait();
-        if (!shown || end.status != 0) {
-            std::fprintf(stderr, "%s did not show its window\n", arguments[0].c_str());
-            std::exit(1);
-        }
+        bench::Child child(program);
         for (const char* phase : kPhases) {
-            if (const auto mark = bench::findMark(end.output, phase)) {
-                phases[phase].push_back(bench::msBetween(child.startedNs(), *mark));
-            }
+            phases[phase].push_back(bench::msBetween(child.startedNs(), child.take(phase)));
         }
-        peakMiB.push_back(static_cast<double>(end.peakResidentKiB) / 1024.0);
+        peakMiB.push_back(static_cast<double>(child.take("peak")) / 1024.0);
+        child.send("quit");
+        child.waitGone();
     }
     double time() const { return bench::median(phases.at("shown")); }
     double memory() const { return bench::median(peakMiB); }
@@ -97,42 +79,56 @@ bench::Row compare(const std::string& what, double figure, double base, const ch
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    const int runs = argc > 1 ? std::atoi(argv[1]) : 30;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    const std::string platform = getenv("QT_QPA_PLATFORM");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QCoreApplication application(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    const int runs = arguments.size() > 1 ? arguments[1].toInt() : 30;
+    const std::string platform = qgetenv("QT_QPA_PLATFORM").toStdString();
 
-    const bench::ScratchFolder scratch;
-    const std::string settingsFile = scratch.file("VirtualFile");
-    writeSavedSettings(settingsFile);
-    const std::string folder = bench::programFolder();
-    Starts product{{folder + "/product-window", settingsFile}, {}, {}};
-    Starts bare{{folder + "/bare-window"}, {}, {}};
-    Starts bareWithCurl{{folder + "/bare-window-libcurl"}, {}, {}};
-
+    logInOnce();
+    std::vector<Starts> all{{bench::clientProgram(), {}, {}},
+                            {bench::benchProgram("bare-window"), {}, {}},
+                            {bench::benchProgram("bare-window-libcurl"), {}, {}}};
+    for (const QString& other : arguments.mid(2)) {
+        all.push_back({other, {}, {}});
+    }
     // One start of each first, so that all find their libraries in the page cache.
-    for (Starts* starts : {&product, &bare, &bareWithCurl}) {
-        starts->runOnce();
-        *starts = Starts{starts->arguments, {}, {}};
+    for (Starts& starts : all) {
+        starts.runOnce();
+        starts = Starts{starts.program, {}, {}};
     }
     for (int run = 0; run < runs; ++run) {
-        for (Starts* starts : {&product, &bare, &bareWithCurl}) {
-            starts->runOnce();
+        for (Starts& starts : all) {
+            starts.runOnce();
         }
     }
 
+    const Starts& client = all[0];
+    const Starts& bare = all[1];
+    const Starts& bareWithCurl = all[2];
     const std::string of =
         " (median of " + std::to_string(runs) + ", Qt platform " + platform + ")";
     bench::printRow(compare("Start until the first complete frame, settings loaded" + of,
-                            product.time(), bare.time(), " ms", true));
-    bench::printRow(compare("Peak resident memory at start" + of, product.memory(), bare.memory(),
+                            client.time(), bare.time(), " ms", true));
+    bench::printRow(compare("Peak resident memory at start" + of, client.memory(), bare.memory(),
                             " MiB", true));
     bench::printRow(compare("↳ bare window with libcurl linked and initialised, start" + of,
                             bareWithCurl.time(), bare.time(), " ms", false));
     bench::printRow(compare("↳ bare window with libcurl linked and initialised, memory" + of,
                             bareWithCurl.memory(), bare.memory(), " MiB", false));
+    for (size_t other = 3; other < all.size(); ++other) {
+        const std::string against = " against this build's client" + of;
+        const std::string program = all[other].program.toStdString();
+        bench::printRow(compare("↳ " + program + ", start" + against, all[other].time(),
+                                client.time(), " ms", false));
+        bench::printRow(compare("↳ " + program + ", memory" + against, all[other].memory(),
+                                client.memory(), " MiB", false));
+    }
     std::printf(
         "> Start phases on %s, ms from creating the process (median): client %s; bare "
         "window %s; bare window with libcurl %s.\n",
-        platform.c_str(), product.phaseText().c_str(), bare.phaseText().c_str(),
+        platform.c_str(), client.phaseText().c_str(), bare.phaseText().c_str(),
         bareWithCurl.phaseText().c_str());
 }

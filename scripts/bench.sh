@@ -1,21 +1,25 @@
 #!/usr/bin/env bash
-# Builds the client and its benchmarks with the client's own flags, runs every benchmark and prints
-# one markdown table of figures, baselines and ratios, with the machine it ran on.
+# Builds the client and its benchmarks with the client's own flags (no tests), runs every benchmark
+# and prints one markdown table of figures, baselines and ratios, with the machine it ran on.
 #   scripts/bench.sh [build-dir]      (default build-bench)
-# The client's diagnostics of each benchmark are kept in <build-dir>/bench/<benchmark>.log. What it
-# builds and runs goes to standard error as it goes, the table alone to standard output.
+# The benchmarks run the built client in a private root (scripts/in-private-root.sh), where its
+# settings file and endpoint map are its own, so this needs root (or user namespaces). The client's
+# diagnostics of each benchmark are kept in <build-dir>/bench/<benchmark>.log. What it builds and
+# runs goes to standard error as it goes, the table alone to standard output.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${1:-build-bench}
 
-echo "bench.sh: building the client and the benchmarks in $build_dir (RelWithDebInfo)" >&2
-# The benchmarks use the tests' print server stand-in, so the test packages must be there.
-scripts/install-packages.sh --check scripts/packages.txt scripts/packages-test.txt
-scripts/build.sh "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >&2
-bin=$build_dir/bench
-export QT_QPA_PLATFORM=offscreen
-load=$(cut -d' ' -f1-3 /proc/loadavg)
+if [[ ${VANTORIX_PRIVATE_ROOT:-} != inside ]]; then
+    echo "bench.sh: building the client and the benchmarks in $build_dir (RelWithDebInfo)" >&2
+    scripts/install-packages.sh --check scripts/packages.txt
+    scripts/build.sh "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTORIX_TESTS=OFF \
+        -DVANTORIX_BENCH=ON >&2
+    exec scripts/in-private-root.sh bash scripts/bench.sh "$build_dir"
+fi
 
+bin=$build_dir/bench
+load=$(cut -d' ' -f1-3 /proc/loadavg)
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 table=()
@@ -36,11 +40,13 @@ bench() {
 
 run=0 runs=5
 command -v xvfb-run >/dev/null && runs=6
-bench bench-start "$bin/bench-start"
+bench bench-start env QT_QPA_PLATFORM=offscreen "$bin/bench-start"
 if command -v xvfb-run >/dev/null; then
     # The same on an X server, the platform a user's desktop runs.
     bench bench-start-xvfb env QT_QPA_PLATFORM=xcb \
         xvfb-run -a -s "-screen 0 1024x768x24" "$bin/bench-start"
+else
+    echo "bench.sh: no xvfb-run (scripts/packages-screen.txt), so no start on xcb" >&2
 fi
 bench bench-responsiveness "$bin/bench-responsiveness"
 bench bench-request "$bin/bench-request"

@@ -27,7 +27,7 @@ fail() {
 app_binary=$(realpath "$1")
 server_binary=$(realpath "$2")
 
-if [[ -z ${VANTORIX_E2E_INSIDE:-} ]]; then
+if [[ ${VANTORIX_PRIVATE_ROOT:-} != inside ]]; then
     [[ $(id -u) == 0 ]] || skip "needs root for a private mount namespace over the settings folder"
     for tool in unshare Xvfb xdotool import compare; do
         command -v "$tool" >/dev/null ||
@@ -35,29 +35,10 @@ if [[ -z ${VANTORIX_E2E_INSIDE:-} ]]; then
     done
     unshare -m --propagation private true 2>/dev/null || skip "no private mount namespace here"
     [[ -d /mnt ]] || skip "no /mnt to build the test's root on"
-    VANTORIX_E2E_INSIDE=root exec unshare -m --propagation private bash "$(realpath "$0")" "$@"
-fi
-if [[ $VANTORIX_E2E_INSIDE == root ]]; then
-    # The test's root, on a tmpfs over /mnt seen only in this namespace: every top-level folder of
-    # the machine bound into it as it is, but /private its own.
-    mount -t tmpfs -o mode=755 e2e-root /mnt
-    for entry in /*; do
-        name=${entry#/}
-        if [[ $name == mnt || $name == private ]]; then
-            continue
-        elif [[ -L $entry ]]; then
-            ln -s "$(readlink "$entry")" "/mnt/$name"
-        elif [[ -d $entry ]]; then
-            mkdir "/mnt/$name"
-            mount --rbind "$entry" "/mnt/$name"
-        fi
-    done
-    mkdir -p /mnt/mnt /mnt/private/var/spool
-    VANTORIX_E2E_INSIDE=chroot exec chroot /mnt /bin/bash -c 'cd "$1" && shift && exec bash "$@"' \
-        _ "$PWD" "$0" "$@"
+    exec "$(dirname "$(realpath "${BASH_SOURCE[0]}")")/../../scripts/in-private-root.sh" \
+        bash "$(realpath "$0")" "$@"
 fi
 
-mount -t tmpfs -o mode=755 e2e-spool /var/spool
 settings=/private/var/spool/VirtualFile
 
 work=$(mktemp -d)

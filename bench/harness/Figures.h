@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,18 +11,15 @@ double median(std::vector<double> values);
 double maximum(const std::vector<double>& values);
 double minimum(const std::vector<double>& values);
 
-// The first three fields of /proc/loadavg: how busy the machine was over 1, 5 and 15 minutes.
-std::string loadAverage();
-
 // A number with the given count of decimals.
 std::string fixed(double value, int decimals);
 
-// One row of the markdown table that scripts/bench.sh prints: what was measured, the product's
+// One row of the markdown table that scripts/bench.sh prints: what was measured, the client's
 // figure, the baseline's figure, their ratio (or "-"), the goal and whether it was met. A row
 // without a goal only explains another.
 struct Row {
     std::string what;
-    std::string product;
+    std::string client;
     std::string baseline;
     std::string ratio;
     std::string goal;
@@ -34,6 +30,7 @@ struct Row {
 // while idle: then the machine was too busy to tell, and the goal says so instead.
 void judge(Row& row, bool met, double idleStallMs);
 
-void printRow(const Row& row, std::FILE* out = stdout);
+// Writes the row to standard output.
+void printRow(const Row& row);
 
 }  // namespace bench

@@ -1,4 +1,4 @@
-#include "support/Figures.h"
+#include "harness/Figures.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -22,17 +22,6 @@ double minimum(const std::vector<double>& values) {
     return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
 }
 
-std::string loadAverage() {
-    std::FILE* file = std::fopen("/proc/loadavg", "r");
-    if (file == nullptr) {
-        return "unknown";
-    }
-    double one = 0, five = 0, fifteen = 0;
-    const int read = std::fscanf(file, "%lf %lf %lf", &one, &five, &fifteen);
-    std::fclose(file);
-    return read == 3 ? fixed(one, 2) + " " + fixed(five, 2) + " " + fixed(fifteen, 2) : "unknown";
-}
-
 std::string fixed(double value, int decimals) {
     char text[64];
     std::snprintf(text, sizeof text, "%.*f", decimals, value);
@@ -48,13 +37,13 @@ void judge(Row& row, bool met, double idleStallMs) {
     }
 }
 
-void printRow(const Row& row, std::FILE* out) {
-    std::fprintf(out, "| %s | %s | %s | %s | %s | %s |\n", row.what.c_str(), row.product.c_str(),
-                 row.baseline.c_str(), row.ratio.c_str(), row.goal.empty() ? "-" : row.goal.c_str(),
-                 !row.met   ? "-"
-                 : *row.met ? "yes"
-                            : "**no**");
-    std::fflush(out);
+void printRow(const Row& row) {
+    std::printf("| %s | %s | %s | %s | %s | %s |\n", row.what.c_str(), row.client.c_str(),
+                row.baseline.c_str(), row.ratio.c_str(), row.goal.empty() ? "-" : row.goal.c_str(),
+                !row.met   ? "-"
+                : *row.met ? "yes"
+                           : "**no**");
+    std::fflush(stdout);
 }
 
 }  // namespace bench
