@@ -62,6 +62,24 @@ constexpr std::array<WorkstationMode, 3> kWorkstationModes = {{
      "ip auth fail", kIpRefused},
 }};
 
+// Card-swipe output first, then each named printer once, in the server's order; every record's id
+// and name logged. Made on the task's thread, so that a long list costs the window one swap.
+std::vector<std::string> printerChoicesOf(const nlohmann::json& printers) {
+    std::vector<std::string> choices{kCardSwipeEntry};
+    std::unordered_set<std::string> listed{kCardSwipeEntry};
+    for (const nlohmann::json& record : printers) {
+        const auto id = record.find("id");
+        const auto name = record.find("name");
+        Log("id = %@", {id != record.end() ? std::optional(*id) : std::nullopt});
+        Log("name = %@", {name != record.end() ? std::optional(*name) : std::nullopt});
+        if (name != record.end() && name->is_string() &&
+            listed.insert(name->get<std::string>()).second) {
+            choices.push_back(name->get<std::string>());
+        }
+    }
+    return choices;
+}
+
 const char* messageOf(int32_t code) {
     switch (code) {
         case kNoUserName:
@@ -93,17 +111,17 @@ UiViewController::Outcome UiViewController::ClienAuth(const Press& press,
     const printservice::RequestTarget target{press.server, cancelled};
     const auto outcomeOf = [](const printservice::AuthReply& reply, int32_t refusalCode) {
         if (reply.result == kRefused) {
-            return Outcome{refusalCode, nullptr};
+            return Outcome{refusalCode, nullptr, {}};
         }
-        return reply.result == kNoReply ? Outcome{kNoConnection, nullptr}
-                                        : Outcome{kSuccess, reply.printers};
+        return reply.result == kNoReply ? Outcome{kNoConnection, nullptr, {}}
+                                        : Outcome{kSuccess, reply.printers, {}};
     };
     if (press.mode == AuthMode::UserPassword) {
         if (press.userName.empty()) {
-            return {kNoUserName, nullptr};
+            return {kNoUserName, nullptr, {}};
         }
         if (press.passWord.empty()) {
-            return {kNoPassWord, nullptr};
+            return {kNoPassWord, nullptr, {}};
         }
         const auto reply = client_.ClientAuthenticationToServerByUserNameAndPassWord(
             press.userName, press.passWord, target);
@@ -122,10 +140,10 @@ UiViewController::Outcome UiViewController::ClienAuth(const Press& press,
         }
     }
     // No request: the printers in force stay.
-    return {kSuccess, press.printers};
+    return {kSuccess, press.printers, {}};
 }
 
-void UiViewController::RefreshDisplay(const Outcome& outcome) {
+void UiViewController::RefreshDisplay(Outcome outcome) {
     const int32_t code = outcome.code;
     if (code == kNoUserName || code == kWrongPassWord) {
         controls().makeFirstResponder(TextOutlet::UserName);
@@ -133,20 +151,7 @@ void UiViewController::RefreshDisplay(const Outcome& outcome) {
         controls().makeFirstResponder(TextOutlet::UserPassWord);
     }
     if (isTreatedAsSuccess(code) && outcome.printers) {
-        // Card-swipe output first, then each named printer once, in the server's order.
-        std::vector<std::string> choices{kCardSwipeEntry};
-        std::unordered_set<std::string> listed{kCardSwipeEntry};
-        for (const nlohmann::json& record : *outcome.printers) {
-            const auto id = record.find("id");
-            const auto name = record.find("name");
-            Log("id = %@", {id != record.end() ? std::optional(*id) : std::nullopt});
-            Log("name = %@", {name != record.end() ? std::optional(*name) : std::nullopt});
-            if (name != record.end() && name->is_string() &&
-                listed.insert(name->get<std::string>()).second) {
-                choices.push_back(name->get<std::string>());
-            }
-        }
-        controls().setItemsWithObjectValues(ListOutlet::SelectPrinter, std::move(choices));
+        controls().setItemsWithObjectValues(ListOutlet::SelectPrinter, std::move(outcome.choices));
     }
     controls().setStringValue(TextOutlet::AuthMessageDisplay, messageOf(code));
 }
@@ -236,20 +241,27 @@ void UiViewController::VerifyAuth() {
     if (!press) {
         return;
     }
-    runTask([this, press = *press,
-             cancelled = latestCancelled_] { return ClienAuth(press, cancelled.get()); },
-            [this, number = press->number](Outcome outcome) {
-                if (!shows(number)) {
-                    return;
-                }
-                if (outcome.code == kSuccess) {
-                    acceptPrinters(outcome.printers);
-                }
-                RefreshDisplay(outcome);
-                if (outcome.code == kSuccess) {
-                    controls().setStringValue(TextOutlet::AuthMessageDisplay, "打印机刷新成功");
-                }
-            });
+    runTask(
+        [this, press = *press, cancelled = latestCancelled_] {
+            Outcome outcome = ClienAuth(press, cancelled.get());
+            if (isTreatedAsSuccess(outcome.code) && outcome.printers) {
+                outcome.choices = printerChoicesOf(*outcome.printers);
+            }
+            return outcome;
+        },
+        [this, number = press->number](Outcome outcome) {
+            if (!shows(number)) {
+                return;
+            }
+            const bool accepted = outcome.code == kSuccess;
+            if (accepted) {
+                acceptPrinters(outcome.printers);
+            }
+            RefreshDisplay(std::move(outcome));
+            if (accepted) {
+                controls().setStringValue(TextOutlet::AuthMessageDisplay, "打印机刷新成功");
+            }
+        });
 }
 
 void UiViewController::ConfirmButton() {
@@ -274,7 +286,7 @@ void UiViewController::ConfirmButton() {
                 return;
             }
             if (accepted.outcome.code != kSuccess) {
-                RefreshDisplay(accepted.outcome);
+                RefreshDisplay(std::move(accepted.outcome));
                 return;
             }
             acceptPrinters(accepted.outcome.printers);

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "login/LoginControls.h"
 #include "login/SettingsToSave.h"
@@ -47,6 +48,9 @@ public:
     struct Outcome {
         int32_t code = 0;
         std::shared_ptr<const nlohmann::json> printers;
+        // With printers, what Verify's display then lists in SelectPrinter: card-swipe output
+        // first, then each named printer once, in the server's order. Made on the task's thread.
+        std::vector<std::string> choices;
     };
 
     // How long the window stays after a saved login before the process ends.
@@ -91,7 +95,7 @@ public:
     Outcome ClienAuth(const Press& press, const std::atomic<bool>* cancelled = nullptr) const;
     // Shows an outcome (main thread): its message, the focus, and after a success the printers of
     // the server.
-    void RefreshDisplay(const Outcome& outcome);
+    void RefreshDisplay(Outcome outcome);
 
     // The values loaded at start: the user name and password the window showed right after start
     // (a return to the user name and password mode puts them back), and the server-address mode.
