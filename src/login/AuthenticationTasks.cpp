@@ -63,11 +63,16 @@ constexpr std::array<WorkstationMode, 3> kWorkstationModes = {{
 }};
 
 // Card-swipe output first, then each named printer once, in the server's order; every record's id
-// and name logged. Made on the task's thread, so that a long list costs the window one swap.
-std::vector<std::string> printerChoicesOf(const nlohmann::json& printers) {
+// and name logged. Made on the task's thread, so that a long list costs the window one swap. Stops
+// once *cancelled turns true: that outcome is never shown, and the exit waits for its task.
+std::vector<std::string> printerChoicesOf(const nlohmann::json& printers,
+                                          const std::atomic<bool>& cancelled) {
     std::vector<std::string> choices{kCardSwipeEntry};
     std::unordered_set<std::string> listed{kCardSwipeEntry};
     for (const nlohmann::json& record : printers) {
+        if (cancelled.load(std::memory_order_relaxed)) {
+            break;
+        }
         const auto id = record.find("id");
         const auto name = record.find("name");
         Log("id = %@", {id != record.end() ? std::optional(*id) : std::nullopt});
@@ -245,7 +250,7 @@ void UiViewController::VerifyAuth() {
         [this, press = *press, cancelled = latestCancelled_] {
             Outcome outcome = ClienAuth(press, cancelled.get());
             if (isTreatedAsSuccess(outcome.code) && outcome.printers) {
-                outcome.choices = printerChoicesOf(*outcome.printers);
+                outcome.choices = printerChoicesOf(*outcome.printers, *cancelled);
             }
             return outcome;
         },
