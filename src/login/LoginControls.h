@@ -7,6 +7,8 @@
 #include <variant>
 #include <vector>
 
+class QObject;
+
 // The eight controls of the login window the controller works on, by the names it knows them by, in
 // two kinds: an operation of one kind cannot be called on a control of the other.
 //
@@ -49,8 +51,10 @@ public:
     // The text the list shows, which is its chosen item's value ("" when none is chosen).
     virtual std::string stringValue(ListOutlet outlet) = 0;
     virtual void selectItemAtIndex(ListOutlet outlet, int index) = 0;
-    // What runs whenever the list's chosen item changes; nothing (an empty function) stops it.
-    virtual void setDelegate(ListOutlet outlet, std::function<void()> selectionDidChange) = 0;
+    // What runs for the delegate whenever the list's chosen item changes, for as long as the
+    // delegate lives, so that either may go first; a null delegate stops it.
+    virtual void setDelegate(ListOutlet outlet, QObject* delegate,
+                             std::function<void()> selectionDidChange) = 0;
     virtual std::optional<std::string> objectValueOfSelectedItem(ListOutlet outlet) = 0;
     virtual std::vector<std::string> objectValues(ListOutlet outlet) = 0;
     virtual void selectItemWithObjectValue(ListOutlet outlet, const std::string& value) = 0;

@@ -125,12 +125,13 @@ void LoginViewControls::selectItemAtIndex(ListOutlet outlet, int index) {
     list(outlet)->setCurrentIndex(index);
 }
 
-void LoginViewControls::setDelegate(ListOutlet outlet, std::function<void()> selectionDidChange) {
+void LoginViewControls::setDelegate(ListOutlet outlet, QObject* delegate,
+                                    std::function<void()> selectionDidChange) {
     QMetaObject::Connection& connection = delegateConnections_.at(static_cast<size_t>(outlet));
     QObject::disconnect(connection);
-    if (selectionDidChange) {
-        QComboBox* box = list(outlet);
-        connection = QObject::connect(box, &QComboBox::currentIndexChanged, box,
+    if (delegate) {
+        // Qt cuts the connection when either the list or the delegate goes.
+        connection = QObject::connect(list(outlet), &QComboBox::currentIndexChanged, delegate,
                                       std::move(selectionDidChange));
     }
 }

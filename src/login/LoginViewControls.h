@@ -26,7 +26,8 @@ public:
     void setHidden(Outlet outlet, bool hidden) override;
     std::string stringValue(ListOutlet outlet) override;
     void selectItemAtIndex(ListOutlet outlet, int index) override;
-    void setDelegate(ListOutlet outlet, std::function<void()> selectionDidChange) override;
+    void setDelegate(ListOutlet outlet, QObject* delegate,
+                     std::function<void()> selectionDidChange) override;
     std::optional<std::string> objectValueOfSelectedItem(ListOutlet outlet) override;
     std::vector<std::string> objectValues(ListOutlet outlet) override;
     void selectItemWithObjectValue(ListOutlet outlet, const std::string& value) override;

@@ -60,10 +60,6 @@ UiViewController::UiViewController(LoginControls& controls, Services services)
 }
 
 UiViewController::~UiViewController() {
-    // A view that outlives its controller must not call it any more.
-    if (view_) {
-        view_->controls().setDelegate(ListOutlet::AuthModeSelect, nullptr);
-    }
     if (latestCancelled_) {
         latestCancelled_->store(true);
     }
@@ -90,7 +86,8 @@ bool UiViewController::hasControls() const {
 void UiViewController::test() {
     controls().selectItemAtIndex(ListOutlet::AuthModeSelect, 0);
     controls().selectItemAtIndex(ListOutlet::SelectPrinter, 0);
-    controls().setDelegate(ListOutlet::AuthModeSelect, [this] { comboBoxSelectionDidChange(); });
+    controls().setDelegate(ListOutlet::AuthModeSelect, this,
+                           [this] { comboBoxSelectionDidChange(); });
     GetLocalData();
     user_name_ = controls().stringValue(TextOutlet::UserName);
     pass_word_ = controls().stringValue(TextOutlet::UserPassWord);

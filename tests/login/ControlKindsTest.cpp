@@ -31,7 +31,7 @@ concept ReplacesTheItems = requires(LoginControls& c, Kind o) {
 };
 template <typename Kind>
 concept TakesADelegate = requires(LoginControls& c, Kind o) {
-    c.setDelegate(o, nullptr);
+    c.setDelegate(o, nullptr, nullptr);
 };
 
 template <typename Kind>

@@ -96,10 +96,11 @@ void RecordingControls::selectItemAtIndex(ListOutlet outlet, int index) {
     select(outlet, index);
 }
 
-void RecordingControls::setDelegate(ListOutlet outlet, std::function<void()> selectionDidChange) {
+void RecordingControls::setDelegate(ListOutlet outlet, QObject* delegate,
+                                    std::function<void()> selectionDidChange) {
     record(outlet, "setDelegate");
     if (outlet == ListOutlet::AuthModeSelect) {
-        modeDelegate_ = std::move(selectionDidChange);
+        modeDelegate_ = delegate ? std::move(selectionDidChange) : nullptr;
     }
 }
 
