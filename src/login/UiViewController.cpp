@@ -38,12 +38,17 @@ UiViewController::Services UiViewController::Services::ofWorkstation() {
             SettingsStore(paths::kSettingsFile)};
 }
 
-UiViewController::UiViewController(LoginView& view, Services services)
-    : view_(&view),
+UiViewController::UiViewController(LoginView* view, LoginControls* givenControls, Services services)
+    : view_(view),
+      givenControls_(givenControls),
       client_(std::move(services.client)),
       store_(std::move(services.store)),
       exitProcess_(endEventLoop) {
     pool_.setMaxThreadCount(kTaskThreads);
+}
+
+UiViewController::UiViewController(LoginView& view, Services services)
+    : UiViewController(&view, nullptr, std::move(services)) {
     // Cut by Qt when either side goes.
     connect(&view, &LoginView::verifyPressed, this, &UiViewController::VerifyAuth);
     connect(&view, &LoginView::confirmPressed, this, &UiViewController::ConfirmButton);
@@ -52,12 +57,7 @@ UiViewController::UiViewController(LoginView& view, Services services)
 }
 
 UiViewController::UiViewController(LoginControls& controls, Services services)
-    : givenControls_(&controls),
-      client_(std::move(services.client)),
-      store_(std::move(services.store)),
-      exitProcess_(endEventLoop) {
-    pool_.setMaxThreadCount(kTaskThreads);
-}
+    : UiViewController(nullptr, &controls, std::move(services)) {}
 
 UiViewController::~UiViewController() {
     if (latestCancelled_) {

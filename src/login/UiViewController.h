@@ -120,6 +120,8 @@ public:
     int activeTasksForTesting() const { return activeTasks_; }
 
 private:
+    // The one of the two that is given, and the services.
+    UiViewController(LoginView* view, LoginControls* givenControls, Services services);
     // The controls: the view's while it lives, or those given. Use them only while hasControls().
     LoginControls& controls() const;
     bool hasControls() const;
