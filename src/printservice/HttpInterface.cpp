@@ -24,6 +24,16 @@ const std::shared_ptr<host::HostIdentity>& systemIdentity() {
     return identity;
 }
 
+// The program's own client.
+const printservice::PrintServerClient& client() {
+    static const printservice::PrintServerClient client(systemIdentity(), paths::kEndpointMapFile);
+    return client;
+}
+
+printservice::RequestTarget recordedTarget() {
+    return {state.read([](const ClientState& current) { return current.iServerIp; })};
+}
+
 // A request sent to the recorded server: its accepted printer records become the printer list.
 int32_t keepingPrinters(const printservice::AuthReply& reply) {
     if (reply.result == printservice::kAccepted) {
@@ -34,17 +44,8 @@ int32_t keepingPrinters(const printservice::AuthReply& reply) {
 
 }  // namespace
 
-const printservice::PrintServerClient& HttpInterface::client() {
-    static const printservice::PrintServerClient client(systemIdentity(), paths::kEndpointMapFile);
-    return client;
-}
-
 void HttpInterface::SetServerIp(std::string address) {
     state.update([&address](ClientState& current) { current.iServerIp = std::move(address); });
-}
-
-printservice::RequestTarget HttpInterface::recordedTarget() {
-    return {state.read([](const ClientState& current) { return current.iServerIp; })};
 }
 
 std::shared_ptr<const nlohmann::json> HttpInterface::GetPrinterList() {

@@ -19,12 +19,8 @@ class HttpInterface {
 public:
     HttpInterface() = delete;
 
-    // The program's own client.
-    static const printservice::PrintServerClient& client();
-
     // Request layer. The server address last set is the target of the operations below.
     static void SetServerIp(std::string address);
-    static printservice::RequestTarget recordedTarget();
     static std::optional<std::string> GetUrlFromLocal(const std::optional<std::string>& name);
     static std::optional<nlohmann::json> HttpGet(const std::string& name,
                                                  const ArgumentMap& arguments);
