@@ -27,6 +27,10 @@ fail() {
 app_binary=$(realpath "$1")
 server_binary=$(realpath "$2")
 
+# In a sanitizer build, allocations are traced through Qt's libraries too (built without frame
+# pointers, where the fast unwinder stops), so that the leak suppressions naming them match.
+[[ -n ${ASAN_OPTIONS:-} ]] && export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0"
+
 if [[ ${VANTORIX_PRIVATE_ROOT:-} != inside ]]; then
     [[ $(id -u) == 0 ]] || skip "needs root for a private mount namespace over the settings folder"
     for tool in unshare Xvfb xdotool import compare; do
