@@ -15,11 +15,12 @@ TEST_F(LoginTest, AControllerGoneBeforeTheDelayedExitTakesTheExitWithIt) {
     controls[TextOutlet::ServerIP].text = "192.0.2.10";
     controller->ConfirmButton();
     // Events are handled but no timer fires, so the exit is still pending when the controller goes.
+    // The pause between turns leaves the task's thread the processor.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (controller->activeTasksForTesting() != 0 &&
            std::chrono::steady_clock::now() < deadline) {
         QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
-        std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ASSERT_EQ(controls[TextOutlet::AuthMessageDisplay].text, "登录成功");
     controller.reset();
