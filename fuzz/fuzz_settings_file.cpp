@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "FuzzSupport.h"
-#include "settings/SettingsKeys.h"
 #include "settings/SettingsStore.h"
 
 namespace {
@@ -11,14 +10,11 @@ std::string settingsPath;
 
 // The settings of a loaded file; nothing when it holds no settings dictionary.
 std::optional<LoginSettings> settingsOf(const std::optional<nlohmann::json>& root) {
-    if (!root) {
+    const nlohmann::json* stored = root ? SettingsStore::settingsDictionaryOf(*root) : nullptr;
+    if (!stored) {
         return std::nullopt;
     }
-    const auto found = root->find(settingskeys::kRoot);
-    if (found == root->end() || !found->is_object()) {
-        return std::nullopt;
-    }
-    return LoginSettings::of(*found);
+    return LoginSettings::of(*stored);
 }
 
 }  // namespace

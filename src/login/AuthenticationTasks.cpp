@@ -155,7 +155,7 @@ void UiViewController::RefreshDisplay(Outcome outcome) {
     } else if (code == kNoPassWord) {
         controls().makeFirstResponder(TextOutlet::UserPassWord);
     }
-    if (isTreatedAsSuccess(code) && outcome.printers) {
+    if (!outcome.choices.empty()) {
         controls().setItemsWithObjectValues(ListOutlet::SelectPrinter, std::move(outcome.choices));
     }
     controls().setStringValue(TextOutlet::AuthMessageDisplay, messageOf(code));

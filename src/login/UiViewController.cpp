@@ -7,7 +7,6 @@
 #include "common/Log.h"
 #include "common/Paths.h"
 #include "common/SecretMask.h"
-#include "host/SystemHostIdentity.h"
 #include "login/AuthModes.h"
 #include "login/LoginView.h"
 #include "settings/Aes256Text.h"
@@ -33,9 +32,7 @@ std::optional<nlohmann::json> maskedOrNull(const std::optional<std::string>& sec
 }  // namespace
 
 UiViewController::Services UiViewController::Services::ofWorkstation() {
-    return {printservice::PrintServerClient(std::make_shared<host::SystemHostIdentity>(),
-                                            paths::kEndpointMapFile),
-            SettingsStore(paths::kSettingsFile)};
+    return {printservice::PrintServerClient::ofWorkstation(), SettingsStore(paths::kSettingsFile)};
 }
 
 UiViewController::UiViewController(LoginView* view, LoginControls* givenControls, Services services)
@@ -144,8 +141,8 @@ void UiViewController::GetLocalData() {
         Log("read file fail");
         return;
     }
-    const auto stored = file->find(settingskeys::kRoot);
-    if (stored == file->end() || !stored->is_object() || stored->empty()) {
+    const nlohmann::json* stored = SettingsStore::settingsDictionaryOf(*file);
+    if (!stored || stored->empty()) {
         Log("not found cur user info fail");
         return;
     }

@@ -48,8 +48,9 @@ public:
     struct Outcome {
         int32_t code = 0;
         std::shared_ptr<const nlohmann::json> printers;
-        // With printers, what Verify's display then lists in SelectPrinter: card-swipe output
-        // first, then each named printer once, in the server's order. Made on the task's thread.
+        // What the display then lists in SelectPrinter: after a success with printers, card-swipe
+        // output first, then each named printer once, in the server's order (made on Verify's
+        // task thread); empty leaves the list as it is.
         std::vector<std::string> choices;
     };
 
@@ -93,8 +94,7 @@ public:
     // Sends the press's authentication to the press's server; the request ends early, with
     // kNoConnection, once *cancelled (when given) turns true. Runs off the main thread.
     Outcome ClienAuth(const Press& press, const std::atomic<bool>* cancelled = nullptr) const;
-    // Shows an outcome (main thread): its message, the focus, and after a success the printers of
-    // the server.
+    // Shows an outcome (main thread): its message, the focus, and the printer choices it carries.
     void RefreshDisplay(Outcome outcome);
 
     // The values loaded at start: the user name and password the window showed right after start

@@ -5,7 +5,6 @@
 #include "common/Paths.h"
 #include "common/PropertyList.h"
 #include "common/SharedValue.h"
-#include "host/SystemHostIdentity.h"
 
 namespace {
 
@@ -18,15 +17,10 @@ struct ClientState {
 // another thread writes.
 SharedValue<ClientState> state;
 
-const std::shared_ptr<host::HostIdentity>& systemIdentity() {
-    static const std::shared_ptr<host::HostIdentity> identity =
-        std::make_shared<host::SystemHostIdentity>();
-    return identity;
-}
-
 // The program's own client.
 const printservice::PrintServerClient& client() {
-    static const printservice::PrintServerClient client(systemIdentity(), paths::kEndpointMapFile);
+    static const printservice::PrintServerClient client =
+        printservice::PrintServerClient::ofWorkstation();
     return client;
 }
 
@@ -84,15 +78,15 @@ int32_t HttpInterface::ClientAuthenticationToServerByIP() {
 }
 
 std::optional<std::string> HttpInterface::GetMacAddress() {
-    return systemIdentity()->GetMacAddress();
+    return client().identity().GetMacAddress();
 }
 
 std::optional<std::string> HttpInterface::getIpAddresses() {
-    return systemIdentity()->getIpAddresses();
+    return client().identity().getIpAddresses();
 }
 
 std::optional<host::DomainUser> HttpInterface::GetDomainAndUserName() {
-    return systemIdentity()->GetDomainAndUserName();
+    return client().identity().GetDomainAndUserName();
 }
 
 std::optional<nlohmann::json> HttpInterface::GetUserNameAndPasswdFromFile() {

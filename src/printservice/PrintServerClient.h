@@ -38,6 +38,8 @@ public:
 
     PrintServerClient(std::shared_ptr<host::HostIdentity> identity, std::string endpointMapFile,
                       std::chrono::milliseconds requestBound = kRequestBound);
+    // The workstation's own: the operating system's identity and the fixed endpoint map file.
+    static PrintServerClient ofWorkstation();
 
     host::HostIdentity& identity() const { return *identity_; }
 

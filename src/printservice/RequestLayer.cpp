@@ -1,6 +1,8 @@
 #include "common/Log.h"
+#include "common/Paths.h"
 #include "common/PropertyList.h"
 #include "common/SecretMask.h"
+#include "host/SystemHostIdentity.h"
 #include "printservice/HttpInterface.h"
 #include "printservice/HttpTransport.h"
 #include "printservice/PrintServerClient.h"
@@ -51,6 +53,10 @@ PrintServerClient::PrintServerClient(std::shared_ptr<host::HostIdentity> identit
     : identity_(std::move(identity)),
       endpointMapFile_(std::move(endpointMapFile)),
       requestBound_(requestBound) {}
+
+PrintServerClient PrintServerClient::ofWorkstation() {
+    return {std::make_shared<host::SystemHostIdentity>(), paths::kEndpointMapFile};
+}
 
 std::optional<std::string> PrintServerClient::GetUrlFromLocal(
     const std::optional<std::string>& name) const {

@@ -54,6 +54,11 @@ std::optional<nlohmann::json> SettingsStore::load() const {
     return plistfile::readDictionary(path_);
 }
 
+const nlohmann::json* SettingsStore::settingsDictionaryOf(const nlohmann::json& file) {
+    const auto found = file.find(settingskeys::kRoot);
+    return found != file.end() && found->is_object() ? &*found : nullptr;
+}
+
 std::string SettingsStore::save(const LoginSettings& settings) const {
     const Node root = existingRoot(path_);
     // A file may name the key more than once (a binary list can); every copy goes, or the next

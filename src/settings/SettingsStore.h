@@ -19,6 +19,9 @@ public:
     // plistfile::readDictionary; nothing when there is no file that can be read safely as a
     // dictionary. LoginSettings::of gives the values of its "vantorix" dictionary.
     std::optional<nlohmann::json> load() const;
+    // The "vantorix" dictionary of what load() gave, where save() stores the settings; null when
+    // there is none.
+    static const nlohmann::json* settingsDictionaryOf(const nlohmann::json& file);
 
     // Stores the settings under "vantorix", replacing what was stored there whole and keeping
     // every other top-level key with its exact value. The old file is read through the same checks

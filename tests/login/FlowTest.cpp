@@ -348,7 +348,7 @@ TEST_F(LoginFlow, ConfirmRefusedSavesNothingAndKeepsRunning) {
     controller.ConfirmButton();
     finish();
     EXPECT_EQ(messages(), (Lines{"正在向服务器验证中...", "Mac地址验证失败"}));
-    EXPECT_FALSE(std::filesystem::exists(settingsPath()));
+    EXPECT_FALSE(std::filesystem::exists(settingsFile));
     passTimersOf(kTestExitDelay);
     EXPECT_TRUE(exits.empty());
 }
@@ -464,7 +464,7 @@ TEST_F(LoginFlow, AConfirmAcceptedAfterANewerPressSavesNothingAndTheWindowStays)
 
     EXPECT_EQ(controls[TextOutlet::AuthMessageDisplay].text, "打印机刷新成功");
     EXPECT_EQ(*HttpInterface::GetPrinterList(), printersB);
-    EXPECT_FALSE(std::filesystem::exists(settingsPath()));
+    EXPECT_FALSE(std::filesystem::exists(settingsFile));
     EXPECT_TRUE(exits.empty());
 }
 
@@ -502,7 +502,7 @@ TEST_F(LoginFlow, AnAddressIsSentAndSavedAsHostAndPortOrNotSentAtAll) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("typed: " + c.typed);
-        std::filesystem::remove(settingsPath());
+        std::filesystem::remove(settingsFile);
         controls.clearCalls();
         const size_t before = server.received().size();
         controls[TextOutlet::ServerIP].text = c.typed;
@@ -516,7 +516,7 @@ TEST_F(LoginFlow, AnAddressIsSentAndSavedAsHostAndPortOrNotSentAtAll) {
             EXPECT_EQ(messages(), Lines{"请输入服务器地址"});
             EXPECT_EQ(controls.firstResponder(), TextOutlet::ServerIP);
             EXPECT_EQ(received.size(), before);
-            EXPECT_FALSE(std::filesystem::exists(settingsPath()));
+            EXPECT_FALSE(std::filesystem::exists(settingsFile));
             continue;
         }
         ASSERT_EQ(received.size(), before + 1);

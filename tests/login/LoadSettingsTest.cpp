@@ -104,7 +104,7 @@ TEST_F(LoadSettings, AppliesEachKeyOnItsOwnAndLogsIt) {
 }
 
 TEST_F(LoadSettings, AFullFileFillsEveryControlInOrder) {
-    writeFile(settingsPath(), readFile(fixture("settings-binary.plist")));
+    writeFile(settingsFile, readFile(fixture("settings-binary.plist")));
     load();
     EXPECT_EQ(controls.calls(),
               (Lines{"ServerIP.setEnabled(NO)", "ServerIP.setStringValue(192.0.2.10:8080)",
@@ -146,18 +146,18 @@ TEST_F(LoadSettings, AFileThatCannotBeUsedLeavesTheWindowAsItWas) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         log.clear();
-        writeFile(settingsPath(), c.bytes);
+        writeFile(settingsFile, c.bytes);
         load();
         EXPECT_EQ(log.lines(), c.lines);
         EXPECT_TRUE(controls.calls().empty());
     }
 
     log.clear();
-    std::filesystem::remove(settingsPath());
+    std::filesystem::remove(settingsFile);
     load();
     EXPECT_EQ(log.lines(), kNoFile) << "no file";
 
-    std::filesystem::create_directory(settingsPath());
+    std::filesystem::create_directory(settingsFile);
     log.clear();
     EXPECT_EQ(load(), "1");
     EXPECT_EQ(log.lines(), kNoFile) << "a folder at the path";

@@ -67,14 +67,13 @@ protected:
         return {printservice::PrintServerClient(identity, endpointMapPath().string(), requestBound),
                 SettingsStore(settingsFile.string())};
     }
-    std::filesystem::path settingsPath() const { return settingsFile; }
     std::filesystem::path endpointMapPath() const { return dir.file("VirtualConfig"); }
     void writeSettings(const nlohmann::json& root) const {
-        writeFile(settingsPath(), xmlPlist(root));
+        writeFile(settingsFile, xmlPlist(root));
     }
     // The client's dictionary of the settings file; nothing when the file is no dictionary.
     std::optional<nlohmann::json> savedSettings() const {
-        const auto root = plistfile::readDictionary(settingsPath());
+        const auto root = plistfile::readDictionary(settingsFile);
         return root ? std::optional(root->at("vantorix")) : std::nullopt;
     }
 

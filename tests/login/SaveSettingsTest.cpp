@@ -163,7 +163,7 @@ TEST_F(SaveSettings, ValuesAnotherToolWroteKeepTheirMeaningAndDigits) {
         values.chosenPrinter = "四楼";
         ASSERT_TRUE(controller.SaveDataToLocal(values));
         EXPECT_EQ(saved().at("SelectedPrinter").dump(), id.dump());
-        EXPECT_NE(readFile(settingsPath()).find("<integer>" + id.dump() + "</integer>"),
+        EXPECT_NE(readFile(settingsFile).find("<integer>" + id.dump() + "</integer>"),
                   std::string::npos);
     }
 }

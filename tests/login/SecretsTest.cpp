@@ -73,7 +73,7 @@ TEST_F(Secrets, NoFlowWritesThePasswordInAnyFormToTheConsole) {
         EXPECT_EQ(request.params.find("pwd")->second, kPassword);
     }
     EXPECT_EQ(controls[TextOutlet::AuthMessageDisplay].text, "登录成功");
-    EXPECT_NE(readFile(settingsPath()).find(cipher), std::string::npos);
+    EXPECT_NE(readFile(settingsFile).find(cipher), std::string::npos);
     EXPECT_NE(console.find("GetLocaldata"), std::string::npos);
 
     for (const std::string& secret :

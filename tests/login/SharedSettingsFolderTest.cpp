@@ -228,11 +228,11 @@ TEST_F(SharedSettingsFolder, ADamagedFileIsReplacedByTheSaveInsteadOfStoppingIt)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        writeFile(settingsPath(), c.bytes);
+        writeFile(settingsFile, c.bytes);
         const auto report = confirm();
         ASSERT_EQ(report["finished"], true);
         EXPECT_EQ(report["message"], "登录成功");
-        const auto root = plistfile::readDictionary(settingsPath());
+        const auto root = plistfile::readDictionary(settingsFile);
         ASSERT_TRUE(root);
         EXPECT_EQ(root->size(), 1u);
         EXPECT_EQ(root->at("vantorix").at("UserName"), "张三");
@@ -266,9 +266,9 @@ TEST_F(SharedSettingsFolder, APipeSocketDeviceOrFolderAtEitherPathReadsAsNoFileA
     };
     for (const auto& kind : kinds) {
         SCOPED_TRACE(kind.what);
-        fs::remove_all(settingsPath());
+        fs::remove_all(settingsFile);
         fs::remove_all(endpointMapPath());
-        kind.make(settingsPath());
+        kind.make(settingsFile);
         kind.make(endpointMapPath());
         EXPECT_EQ(services().client.GetUrlFromLocal("authByIP"), "/vantorix/printservice/authByIP");
 
@@ -282,7 +282,7 @@ TEST_F(SharedSettingsFolder, APipeSocketDeviceOrFolderAtEitherPathReadsAsNoFileA
         EXPECT_EQ(report["failures"],
                   nlohmann::json::array(
                       {"save settings fail = the settings file is not a regular file"}));
-        EXPECT_EQ(fs::status(settingsPath()).type(), kind.type);
+        EXPECT_EQ(fs::status(settingsFile).type(), kind.type);
     }
     for (const int fd : sockets) {
         ::close(fd);
@@ -303,13 +303,13 @@ TEST_F(SharedSettingsFolder, ALinkIsFollowedOnlyWhenItBelongsToTheUserOrRoot) {
         if (row.uid != ::geteuid() && ::geteuid() != 0) {
             continue;  // only root can give a link to someone else
         }
-        fs::remove(settingsPath());
+        fs::remove(settingsFile);
         fs::remove(endpointMapPath());
         writeFile(target, xmlPlist(kOldRoot));
         writeFile(mapTarget, xmlPlist({{"authByIP", "/alt/ip"}}));
-        fs::create_symlink(target, settingsPath());
+        fs::create_symlink(target, settingsFile);
         fs::create_symlink(mapTarget, endpointMapPath());
-        ASSERT_EQ(::lchown(settingsPath().c_str(), row.uid, row.uid), 0);
+        ASSERT_EQ(::lchown(settingsFile.c_str(), row.uid, row.uid), 0);
         ASSERT_EQ(::lchown(endpointMapPath().c_str(), row.uid, row.uid), 0);
 
         EXPECT_EQ(services().client.GetUrlFromLocal("authByIP"),
@@ -326,13 +326,13 @@ TEST_F(SharedSettingsFolder, ALinkIsFollowedOnlyWhenItBelongsToTheUserOrRoot) {
         const auto report = confirm();
         EXPECT_EQ(report["message"], "登录成功");
         // A link of another user is replaced by the settings file, never written through.
-        EXPECT_EQ(fs::is_symlink(settingsPath()), row.followed);
+        EXPECT_EQ(fs::is_symlink(settingsFile), row.followed);
         if (row.followed) {
             expectReplacedWhole(target);
         } else {
             // What the link pointed at was never read, so none of it is kept.
             EXPECT_EQ(readFile(target), xmlPlist(kOldRoot));
-            const auto root = plistfile::readDictionary(settingsPath());
+            const auto root = plistfile::readDictionary(settingsFile);
             ASSERT_TRUE(root);
             EXPECT_EQ(*root, (nlohmann::json{{"vantorix", *savedSettings()}}));
             EXPECT_EQ(root->at("vantorix").at("UserName"), "张三");
