@@ -25,5 +25,8 @@ fi
 echo "Installing: ${missing[*]}"
 sudo_cmd=()
 ((EUID == 0)) || sudo_cmd=(sudo)
-"${sudo_cmd[@]}" apt-get update -q
-DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+# Another install running at the same time (a second build folder's setup) is waited for.
+wait_for_lock=(-o DPkg::Lock::Timeout=600)
+"${sudo_cmd[@]}" apt-get "${wait_for_lock[@]}" update -q
+DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get "${wait_for_lock[@]}" install -y -q \
+    --no-install-recommends "${missing[@]}"
