@@ -30,13 +30,13 @@ LoginSettings settingsToSave(const SettingsValues& values) {
     LoginSettings settings;
     settings.serverIPMode = values.serverIPMode;
     if (values.mode) {
-        settings.authMode = authmode::captionOf(*values.mode);
+        settings.authMode = values.mode->caption;
     }
     settings.serverIp = values.server;
     settings.userName = values.userName;
     settings.passWord = AES256::aes256_encrypt(values.passWord, kPasswordKey);
     settings.mac = values.mac;
-    if (values.mode == AuthMode::Domain) {
+    if (values.mode && values.mode->savesDomain) {
         settings.domainName = values.userName;
         settings.domainUser = values.domainUser;
     }

@@ -11,12 +11,13 @@
 // Everything a save writes, taken before the settings dictionary is built.
 struct SettingsValues {
     std::string serverIPMode;
-    std::optional<AuthMode> mode;
+    // Null when no mode was chosen.
+    const LoginMode* mode = nullptr;
     std::string server;
     std::string userName;
     std::string passWord;
     std::optional<std::string> mac;
-    // The login name, for the domain mode only.
+    // The login name, for a mode that saves the domain only.
     std::optional<std::string> domainUser;
     // The text of SelectPrinter when the save is made, and the printer records it is looked up in.
     std::string chosenPrinter;

@@ -14,9 +14,6 @@
 
 namespace {
 
-// Authentication tasks: a newer press cancels the request before it, so a few threads suffice.
-constexpr int kTaskThreads = 4;
-
 // The program's end: the application's event loop ends with the status, and main returns it.
 void endEventLoop(int status) {
     QCoreApplication::exit(status);
@@ -40,9 +37,7 @@ UiViewController::UiViewController(LoginView* view, LoginControls* givenControls
       givenControls_(givenControls),
       client_(std::move(services.client)),
       store_(std::move(services.store)),
-      exitProcess_(endEventLoop) {
-    pool_.setMaxThreadCount(kTaskThreads);
-}
+      exitProcess_(endEventLoop) {}
 
 UiViewController::UiViewController(LoginView& view, Services services)
     : UiViewController(&view, nullptr, std::move(services)) {
@@ -55,18 +50,6 @@ UiViewController::UiViewController(LoginView& view, Services services)
 
 UiViewController::UiViewController(LoginControls& controls, Services services)
     : UiViewController(nullptr, &controls, std::move(services)) {}
-
-UiViewController::~UiViewController() {
-    if (latestCancelled_) {
-        latestCancelled_->store(true);
-    }
-    // Every earlier request was cancelled by the press after it, so this ends within milliseconds.
-    pool_.waitForDone();
-    // The continuations of the tasks that ended meanwhile run now and show nothing: run, each takes
-    // its task's outcome as a continuation does, which hands it over from the task's thread.
-    closing_ = true;
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-}
 
 LoginView* UiViewController::view() const {
     return view_;
@@ -99,38 +82,27 @@ void UiViewController::comboBoxSelectionDidChange() {
     const std::optional<std::string> caption =
         controls().objectValueOfSelectedItem(ListOutlet::AuthModeSelect);
     Log("%@", {caption});
-    const std::optional<AuthMode> mode = caption ? authmode::modeOf(*caption) : std::nullopt;
-
-    const auto disableFields = [this] {
-        controls().setEnabled(TextOutlet::UserName, false);
-        controls().setEnabled(TextOutlet::UserPassWord, false);
+    const LoginMode* mode = caption ? loginModeOf(*caption) : nullptr;
+    const auto enableFields = [this](bool enabled) {
+        controls().setEnabled(TextOutlet::UserName, enabled);
+        controls().setEnabled(TextOutlet::UserPassWord, enabled);
     };
-    if (mode == AuthMode::UserPassword) {
-        controls().setStringValue(TextOutlet::authLabel, "用户名：");
-        controls().setEnabled(TextOutlet::UserName, true);
-        controls().setEnabled(TextOutlet::UserPassWord, true);
+    if (!mode) {
+        Log("disable");
+        enableFields(false);
+        return;
+    }
+    controls().setStringValue(TextOutlet::authLabel, mode->fieldLabel);
+    if (mode->typed()) {
+        enableFields(true);
         controls().setStringValue(TextOutlet::UserName, user_name_.value_or(""));
         controls().setStringValue(TextOutlet::UserPassWord, pass_word_.value_or(""));
-    } else if (mode == AuthMode::Domain) {
-        controls().setStringValue(TextOutlet::authLabel, "域名：");
-        const auto domainUser = client_.identity().GetDomainAndUserName();
-        controls().setStringValue(TextOutlet::UserName,
-                                  domainUser ? domainUser->DomainName : "域名不存在");
-        disableFields();
-    } else if (mode == AuthMode::Mac) {
-        controls().setStringValue(TextOutlet::authLabel, "Mac地址：");
-        controls().setStringValue(TextOutlet::UserName,
-                                  client_.identity().GetMacAddress().value_or("获取mac地址失败"));
-        disableFields();
-    } else if (mode == AuthMode::Ip) {
-        controls().setStringValue(TextOutlet::authLabel, "IP地址：");
-        controls().setStringValue(TextOutlet::UserName,
-                                  client_.identity().getIpAddresses().value_or("无网络连接"));
-        disableFields();
-    } else {
-        Log("disable");
-        disableFields();
+        return;
     }
+    controls().setStringValue(
+        TextOutlet::UserName,
+        mode->workstationValue(client_.identity()).value_or(mode->noWorkstationValue));
+    enableFields(false);
 }
 
 void UiViewController::GetLocalData() {
@@ -185,16 +157,15 @@ void UiViewController::GetLocalData() {
     }
 }
 
-bool UiViewController::SaveDataToLocal(const SettingsValues& values) const {
-    Log("%@", {values.mode ? std::optional<std::string>(authmode::captionOf(*values.mode))
-                           : std::nullopt});
+bool UiViewController::SaveDataToLocal(const SettingsStore& store, const SettingsValues& values) {
+    Log("%@", {values.mode ? values.mode->caption : nullptr});
     const LoginSettings settings = settingsToSave(values);
     // The cipher of the fixed text "PassWord", never of the user's password: the same hex text on
     // every save, so the log shows which key the saves encipher with and reveals nothing else.
     Log("endata = %@", {AES256::aes256_encrypt("PassWord", kPasswordKey)});
     Log("SaveData = %@", {maskSecrets(settings.dictionary())});
 
-    const std::string failure = store_.save(settings);
+    const std::string failure = store.save(settings);
     if (!failure.empty()) {
         Log("save settings fail = %@", {failure});
         return false;
@@ -221,8 +192,6 @@ void UiViewController::VerifyCancel() {
 }
 
 void UiViewController::exitNormally() {
-    if (latestCancelled_) {
-        latestCancelled_->store(true);
-    }
+    tasks_.cancel();
     exitProcess_(0);
 }

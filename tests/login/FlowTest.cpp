@@ -281,7 +281,7 @@ TEST_F(LoginFlow, AMissingServerAddressStopsBeforeAnyRequest) {
     controller.ConfirmButton();
     EXPECT_EQ(messages(), (Lines{"请输入服务器地址", "请输入服务器地址"}));
     EXPECT_EQ(controls.firstResponder(), TextOutlet::ServerIP);
-    EXPECT_EQ(controller.activeTasksForTesting(), 0);
+    EXPECT_TRUE(controller.tasks().settled());
     EXPECT_TRUE(log.lines().empty());
 }
 

@@ -40,7 +40,7 @@ TEST_F(UnresponsiveServer, TheWindowKeepsAnsweringWhileVerifyWaits) {
     int ticksWhileWaiting = 0;
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&] {
-        if (controller.activeTasksForTesting() > 0 && silent.connected()) {
+        if (!controller.tasks().settled() && silent.connected()) {
             ++ticksWhileWaiting;
         }
     });
