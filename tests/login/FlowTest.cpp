@@ -473,32 +473,17 @@ TEST_F(LoginFlow, AnAddressIsSentAndSavedAsHostAndPortOrNotSentAtAll) {
     const std::string port = address.substr(address.find(':') + 1);
     server.reply(200, kAccepted);
     chooseMode("Mac地址");
+    // One row of each way through the flow; every form of address is tabled in the address tests.
     const struct {
         std::string typed;
         std::string sent;  // empty: refused, nothing sent
     } cases[] = {
         {address, address},
-        {" \t" + address + " \n", address},
-        {"http://" + address, address},
-        {"HtTp://" + address + "/", address},
-        {address + "/", address},
+        // Sent and saved in its plain form, not as typed.
+        {" HtTp://" + address + "/ ", address},
         {"localhost:" + port, "localhost:" + port},
         {"", ""},
-        {"   ", ""},
-        {address + "/x?y=1#", ""},
-        {address + "/vantorix", ""},
-        {address + "?y=1", ""},
-        {address + "#", ""},
-        {address + "//", ""},
-        {"http://http://" + address, ""},
         {"https://" + address, ""},
-        {"ftp://" + address, ""},
-        {"user@" + address, ""},
-        {"127.0.0.1 :" + port, ""},
-        {"127.0.0.1\x01:" + port, ""},
-        {"127.0.0.1:0", ""},
-        {"127.0.0.1:65536", ""},
-        {"127.0.0.1:", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("typed: " + c.typed);

@@ -13,9 +13,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// Longer than any wait of these tests: a request that ends while they wait was cancelled.
+constexpr std::chrono::milliseconds kNeverTimesOut = 1h;
+
 class UnresponsiveServer : public LoginTest {
 protected:
-    UnresponsiveServer() : controller(controls, services()) {
+    UnresponsiveServer() : controller(controls, services(kNeverTimesOut)) {
         controller.setExitHandlerForTesting([](int) { ADD_FAILURE() << "the window ended"; });
         controller.test();
     }
@@ -64,9 +67,6 @@ struct SilentServer {
     }};
 };
 
-// Well below the request bound: a request that ends within it was cancelled, not timed out.
-constexpr int kCancelledWithinMs = 5000;
-
 }  // namespace
 
 TEST_F(UnresponsiveServer, ANewerPressCancelsTheRequestStillWaiting) {
@@ -80,19 +80,19 @@ TEST_F(UnresponsiveServer, ANewerPressCancelsTheRequestStillWaiting) {
     // Even a press that sends nothing itself.
     controls[TextOutlet::ServerIP].text = "";
     controller.VerifyAuth();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return silent.closed.load(); }, kCancelledWithinMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return silent.closed.load(); }, 20000));
     EXPECT_TRUE(tasksEnded(controller, 20000));
     EXPECT_EQ(controls[TextOutlet::AuthMessageDisplay].text, "请输入服务器地址");
 }
 
 TEST_F(LoginTest, AControllerGoneHasCancelledAndEndedItsTasks) {
     SilentServer silent;
-    auto controller = std::make_unique<UiViewController>(controls, services());
+    auto controller = std::make_unique<UiViewController>(controls, services(kNeverTimesOut));
     controls[TextOutlet::ServerIP].text = silent.server.address();
     controls[TextOutlet::UserName].text = "张三";
     controls[TextOutlet::UserPassWord].text = "pw";
     controller->VerifyAuth();
     ASSERT_TRUE(QTest::qWaitFor([&] { return silent.server.connected(); }, 20000));
     controller.reset();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return silent.closed.load(); }, kCancelledWithinMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return silent.closed.load(); }, 20000));
 }
