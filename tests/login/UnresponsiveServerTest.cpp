@@ -58,13 +58,12 @@ TEST_F(UnresponsiveServer, TheWindowKeepsAnsweringWhileVerifyWaits) {
 
 namespace {
 
-// A server that takes the request and never answers; closed turns true once the client hangs up.
+// A server that takes the request and never answers; closed turns true once the client hangs up
+// (and stays false when the connection ends at the server's own limit).
 struct SilentServer {
     std::atomic<bool> closed{false};
-    RawServer server{[this](RawServer::Connection& connection) {
-        connection.waitForClose();
-        closed = true;
-    }};
+    RawServer server{
+        [this](RawServer::Connection& connection) { closed = connection.waitForClose(); }};
 };
 
 }  // namespace
