@@ -1,12 +1,16 @@
 #pragma once
 
 #include <QFuture>
+#include <QFutureWatcher>
 #include <QObject>
+#include <QPromise>
+#include <QRunnable>
 #include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -18,8 +22,12 @@ using CancelFlag = std::shared_ptr<const std::atomic<bool>>;
 // The lifetime of the window's tasks: runs each press's jobs on a pool of its own, keeps their
 // futures, and continues each with its outcome on the main thread. Only the latest press's
 // outcomes are shown: a new press cancels every job before it, through its future (a job not yet
-// started never runs, and its continuation is dropped) and its request's cancel flag. Destroyed,
-// it cancels and waits for every job, so that no job outlives it. Used on the main thread only.
+// started never runs, and its outcome is dropped) and its request's cancel flag. Destroyed, it
+// cancels and waits for every job, so that no job outlives it. Used on the main thread only.
+//
+// A job and its outcome cross between the threads only in orders of the C++ memory model (an
+// atomic release and acquire, a std::mutex), never only under Qt's own locks, which tools built on
+// that model, ThreadSanitizer among them, cannot see: so those tools see the jobs' own accesses.
 class PressTasks : public QObject {
     Q_OBJECT
 
@@ -50,6 +58,17 @@ signals:
     void allSettled();
 
 private:
+    // Where a job's result waits for the main thread.
+    template <typename Result>
+    struct Outcome {
+        std::mutex lock;
+        std::optional<Result> result;
+    };
+    // One job on the pool: its promise is finished once the result is in the outcome, or at once
+    // when it was cancelled before it began.
+    template <typename Job, typename Result>
+    class Runnable;
+
     struct Running {
         uint64_t id;
         QFuture<void> future;
@@ -66,20 +85,59 @@ private:
     QThreadPool pool_;
 };
 
+template <typename Job, typename Result>
+class PressTasks::Runnable final : public QRunnable {
+public:
+    Runnable(Job job, QPromise<void> promise, std::shared_ptr<Outcome<Result>> outcome)
+        : job_(std::move(job)), promise_(std::move(promise)), outcome_(std::move(outcome)) {
+        // Last: all the main thread wrote before is published with it.
+        published_.store(true, std::memory_order_release);
+    }
+
+    void run() override {
+        published_.load(std::memory_order_acquire);
+        promise_.start();
+        if (!promise_.isCanceled()) {
+            Result result = job_();
+            const std::lock_guard<std::mutex> hold(outcome_->lock);
+            outcome_->result = std::move(result);
+        }
+        promise_.finish();
+    }
+
+private:
+    Job job_;
+    QPromise<void> promise_;
+    std::shared_ptr<Outcome<Result>> outcome_;
+    std::atomic<bool> published_{false};
+};
+
 template <typename Job, typename Shown>
 void PressTasks::run(Job job, Shown shown) {
-    using Result = std::invoke_result_t<Job>;
+    using Result = std::invoke_result_t<Job&>;
     const uint64_t id = ++lastId_;
-    QFuture<Result> future = QtConcurrent::run(&pool_, std::move(job));
-    running_.push_back({id, QFuture<void>(future)});
-    future.then(this, [this, id, shown = std::move(shown)](Result result) mutable {
-        if (!finish(id)) {
-            return;
-        }
-        // A job shown may run the next job of its press.
-        shown(std::move(result));
-        if (settled()) {
-            emit allSettled();
-        }
-    });
+    auto outcome = std::make_shared<Outcome<Result>>();
+    QPromise<void> promise;
+    const QFuture<void> future = promise.future();
+    auto* watcher = new QFutureWatcher<void>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this,
+            [this, watcher, id, outcome, shown = std::move(shown)]() mutable {
+                watcher->deleteLater();
+                if (!finish(id)) {
+                    return;
+                }
+                std::optional<Result> result;
+                {
+                    const std::lock_guard<std::mutex> hold(outcome->lock);
+                    result.swap(outcome->result);
+                }
+                // A job shown may run the next job of its press.
+                shown(std::move(*result));
+                if (settled()) {
+                    emit allSettled();
+                }
+            });
+    watcher->setFuture(future);
+    running_.push_back({id, future});
+    pool_.start(new Runnable<Job, Result>(std::move(job), std::move(promise), std::move(outcome)));
 }
