@@ -11,7 +11,7 @@ source "$(dirname "$0")/harness.sh"
 attacker=65533
 here=$(dirname "$(realpath "$0")")
 command -v setpriv >/dev/null || skip "setpriv is not installed"
-command -v python3 >/dev/null || skip "python3 is not installed"
+[[ -x /usr/bin/python3 ]] || skip "python3 is not installed"
 watcher=""
 trap '[[ -n $watcher ]] && kill "$watcher" 2>/dev/null; cleanup' EXIT
 
@@ -28,7 +28,7 @@ confirm_and_exit() {
     wait_for "the login is confirmed" saved
     wait_for_exit
     ((app_status == 0)) || fail "the login ended with status $app_status"
-    logged "save settings fail" && fail "the save failed"
+    if logged "save settings fail"; then fail "the save failed"; fi
 }
 
 # 1. The first login makes the user's file, which the user then keeps private.
@@ -40,7 +40,7 @@ confirm_and_exit
 chmod 600 "$settings"
 
 setpriv --reuid="$attacker" --regid="$attacker" --clear-groups \
-    python3 "$here/open-new-entries.py" "$folder" >"$work/watch.log" 2>&1 &
+    /usr/bin/python3 "$here/open-new-entries.py" "$folder" >"$work/watch.log" 2>&1 &
 watcher=$!
 wait_for "the other user watches" grep -q "^watching" "$work/watch.log"
 logins=4
