@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <thread>
@@ -84,6 +85,12 @@ UNPRIVILEGED_SCENARIO(PlantALink) {
                                   argument.at("at").get<std::string>().c_str()) == 0}};
 }
 
+std::string octal(mode_t mode) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode));
+    return text;
+}
+
 Lines sortedListing(const fs::path& folder) {
     Lines names;
     for (const auto& entry : fs::directory_iterator(folder)) {
@@ -139,7 +146,7 @@ TEST_F(SaveMoments, AWatcherNeverSeesMoreThanTheFinalFileAllows) {
     constexpr int kSaves = 150;
     for (const auto& layout : kSharedLayouts) {
         for (const mode_t oldMode : {0600, 0640, 0644}) {
-            SCOPED_TRACE(std::string(layout.name) + ", old file " + std::to_string(oldMode));
+            SCOPED_TRACE(std::string(layout.name) + ", old file " + octal(oldMode));
             layOut(layout.mode, layout.group);
             // The user's own file, in the folder's group where the folder gives one.
             writeFile(settingsFile, xmlPlist({{"vantorix", {{"UserName", "old"}}}}));
@@ -180,6 +187,33 @@ TEST_F(SaveMoments, AWatcherNeverSeesMoreThanTheFinalFileAllows) {
     }
 }
 
+TEST_F(SaveMoments, TheOldGroupBitsGoOnlyToTheOldGroup) {
+    // The user's own file in the user's own folder; the user is in the sharing group, not root's.
+    const struct {
+        const char* what;
+        gid_t oldGroup;
+        mode_t oldMode;
+        gid_t groupAfter;
+        mode_t modeAfter;
+    } rows[] = {
+        {"a group of the user's", kSharingGroup, 0640, kSharingGroup, 0640},
+        {"root's group, readable by it", 0, 0640, kNobodyGroup, 0600},
+        {"root's group, writable by it", 0, 0664, kNobodyGroup, 0644},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        layOut(0755, 0);
+        own(folder, 0755, kNobody, kNobodyGroup);
+        writeFile(settingsFile, xmlPlist({{"vantorix", {{"UserName", "old"}}}}));
+        own(settingsFile, row.oldMode, kNobody, row.oldGroup);
+        ASSERT_EQ(userConfirms(1)["messages"], json::array({"登录成功"}));
+        struct stat info {};
+        ASSERT_EQ(::stat(settingsFile.c_str(), &info), 0);
+        EXPECT_EQ(info.st_gid, row.groupAfter);
+        EXPECT_EQ(octal(info.st_mode & 07777), octal(row.modeAfter));
+    }
+}
+
 TEST_F(SaveMoments, AFoldersDefaultAclNeverWidensTheNewFile) {
     if (std::system("setfacl --version >/dev/null 2>&1") != 0) {
         GTEST_SKIP() << "setfacl is not installed (scripts/packages-test.txt lists acl)";
@@ -195,7 +229,7 @@ TEST_F(SaveMoments, AFoldersDefaultAclNeverWidensTheNewFile) {
         for (const auto& acl : acls) {
             for (const mode_t umask : {022, 077}) {
                 SCOPED_TRACE(std::string(layout.name) + ", " + acl.what + ", umask " +
-                             std::to_string(umask));
+                             octal(umask));
                 layOut(layout.mode, layout.group);
                 if (!acl.spec.empty()) {
                     const std::string command =
