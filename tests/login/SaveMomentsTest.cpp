@@ -11,12 +11,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <set>
 #include <thread>
 
 #include "LoginTestFixture.h"
 #include "common/FolderEntry.h"
 #include "common/PropertyList.h"
+#include "settings/SettingsStore.h"
 #include "support/SharedCount.h"
 #include "support/Unprivileged.h"
 
@@ -67,6 +69,21 @@ UNPRIVILEGED_SCENARIO(OpenEachNewEntry) {
         }
     }
     return {{"seen", seen}, {"opened", opened}, {"modes", modes}};
+}
+
+// Saves "times" times to "settingsFile" without /proc in sight, where a file without a name
+// cannot be given one; reports whether /proc was out of sight and how many saves failed.
+UNPRIVILEGED_SCENARIO(SaveWithoutProc) {
+    const bool withoutProc = ::unshare(CLONE_NEWNS) == 0 &&
+                             ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                             ::umount2("/proc", MNT_DETACH) == 0 &&
+                             ::access("/proc/self/fd", F_OK) != 0;
+    const SettingsStore store(argument.at("settingsFile").get<std::string>());
+    int failed = 0;
+    for (int i = 0; i < argument.at("times").get<int>(); ++i) {
+        failed += store.save(LoginSettings::of({{"UserName", "张三"}})).empty() ? 0 : 1;
+    }
+    return {{"withoutProc", withoutProc}, {"failed", failed}};
 }
 
 // Tries to open the file for reading and for writing.
@@ -137,6 +154,24 @@ protected:
         return withoutPrivileges("ConfirmTimes", argument, {kSharingGroup});
     }
 
+    // Runs the saves while the other user, of the sharing group, opens each new entry of the
+    // folder the moment it shows; what the watcher reports.
+    json watchedWhile(const std::function<void()>& saves) const {
+        const SharedCount ready;
+        const SharedCount stop;
+        const auto watcher = startWithoutPrivileges("OpenEachNewEntry",
+                                                    {{"folder", folder.string()},
+                                                     {"ready", ready.descriptor()},
+                                                     {"stop", stop.descriptor()}},
+                                                    {kSharingGroup}, kOtherAccount);
+        while ((*ready).load() == 0 && stillRunning(watcher)) {
+            std::this_thread::yield();
+        }
+        saves();
+        (*stop).store(1);
+        return reportOf(watcher);
+    }
+
     const fs::path folder = dir.file("spool");
 };
 
@@ -155,19 +190,8 @@ TEST_F(SaveMoments, AWatcherNeverSeesMoreThanTheFinalFileAllows) {
             const bool watcherMayRead =
                 (oldMode & 04) != 0 || ((oldMode & 040) != 0 && layout.group == kSharingGroup);
 
-            const SharedCount ready;
-            const SharedCount stop;
-            const auto watcher = startWithoutPrivileges("OpenEachNewEntry",
-                                                        {{"folder", folder.string()},
-                                                         {"ready", ready.descriptor()},
-                                                         {"stop", stop.descriptor()}},
-                                                        {kSharingGroup}, kOtherAccount);
-            while ((*ready).load() == 0 && stillRunning(watcher)) {
-                std::this_thread::yield();
-            }
-            const auto saves = userConfirms(kSaves);
-            (*stop).store(1);
-            const auto watched = reportOf(watcher);
+            json saves;
+            const auto watched = watchedWhile([&] { saves = userConfirms(kSaves); });
             ASSERT_TRUE(watched.contains("modes")) << watched.dump();
             ASSERT_TRUE(saves.contains("messages")) << saves.dump();
             EXPECT_EQ(saves["messages"], json(std::vector<std::string>(kSaves, "登录成功")));
@@ -185,6 +209,28 @@ TEST_F(SaveMoments, AWatcherNeverSeesMoreThanTheFinalFileAllows) {
             EXPECT_EQ(sortedListing(folder), Lines{"VirtualFile"});
         }
     }
+}
+
+TEST_F(SaveMoments, WhereAFileCannotStayNamelessTheNamedTemporaryFileIsTheUsersAloneToo) {
+    constexpr int kSaves = 150;
+    layOut(01777, 0);
+    writeFile(settingsFile, xmlPlist({{"vantorix", {{"UserName", "old"}}}}));
+    own(settingsFile, 0600, 0, 0);
+    json saves;
+    const auto watched = watchedWhile([&] {
+        saves = withoutPrivileges("SaveWithoutProc",
+                                  {{"settingsFile", settingsFile.string()}, {"times", kSaves}}, {},
+                                  {0, 0});
+    });
+    ASSERT_TRUE(watched.contains("modes")) << watched.dump();
+    ASSERT_EQ(saves, (json{{"withoutProc", true}, {"failed", 0}}));
+    // Each save shows the watcher its temporary name and then the settings file.
+    EXPECT_GE(watched["seen"].get<int>(), 2 * kSaves);
+    EXPECT_EQ(watched["opened"], 0);
+    for (const auto& mode : watched["modes"]) {
+        EXPECT_EQ(mode.get<mode_t>() & ~0600u, 0u) << "seen mode " << mode;
+    }
+    EXPECT_EQ(sortedListing(folder), Lines{"VirtualFile"});
 }
 
 TEST_F(SaveMoments, TheOldGroupBitsGoOnlyToTheOldGroup) {
