@@ -267,7 +267,7 @@ TEST_F(SaveMoments, AFoldersDefaultAclNeverWidensTheNewFile) {
     const std::string otherUser = std::to_string(kOtherUser);
     const struct {
         const char* what;
-        std::string spec;  // the default ACL set on the folder; empty for none
+        std::string rule;  // the default ACL set on the folder; empty for none
     } acls[] = {{"no default ACL", ""},
                 {"default ACL naming the other user", "u:" + otherUser + ":r"},
                 {"default ACL with a full mask", "m::rwx"}};
@@ -277,9 +277,9 @@ TEST_F(SaveMoments, AFoldersDefaultAclNeverWidensTheNewFile) {
                 SCOPED_TRACE(std::string(layout.name) + ", " + acl.what + ", umask " +
                              octal(umask));
                 layOut(layout.mode, layout.group);
-                if (!acl.spec.empty()) {
+                if (!acl.rule.empty()) {
                     const std::string command =
-                        "setfacl -d -m '" + acl.spec + "' '" + folder.string() + "'";
+                        "setfacl -d -m '" + acl.rule + "' '" + folder.string() + "'";
                     ASSERT_EQ(std::system(command.c_str()), 0) << command;
                 }
                 const auto saves = userConfirms(1, {{"umask", umask}});
