@@ -26,9 +26,10 @@ trust_test_ca "$certificates"
 atspi() { /usr/bin/python3 "$here/atspi.py" "$@"; }
 message_is() { [[ $(atspi tree "$app" | grep "^notification|" | cut -d'|' -f2) == "$1" ]]; }
 press() {
-    local x y
-    read -r x y < <(atspi centre "$app" "push button" "$1")
-    xdotool mousemove "$x" "$y" click 1
+    local centre
+    centre=$(atspi centre "$app" "push button" "$1") || fail "no button $1"
+    # shellcheck disable=SC2086  # "x y"
+    xdotool mousemove $centre click 1
 }
 # start_tls_server CERTIFICATE: the demo server over TLS; $server_address is its https:// address.
 start_tls_server() {
@@ -51,6 +52,12 @@ saved() {
     python3 -c 'import plistlib, sys
 print(plistlib.load(open(sys.argv[1], "rb"))["vantorix"][sys.argv[2]])' "$settings" "$1"
 }
+
+# The accessibility registry runs before the program starts, so that the program joins it.
+atspi announcements >"$work/announced" 2>"$work/atspi.log" &
+listener=$!
+trap 'kill "$listener" 2>/dev/null; cleanup' EXIT
+wait_for "the accessibility registry runs" grep -q "^listening$" "$work/announced"
 
 # A self-signed certificate: no reply, and the server's handler never runs.
 start_tls_server self-signed
