@@ -1,8 +1,7 @@
 // The typed server address and an endpoint map value, which together make a request's URL. The
 // input is the typed text, a NUL, and the map value. Whatever both hold, a URL that is sent goes
 // to the typed server: libcurl's own parser finds the typed scheme, host and port in it, and no
-// user. An address typed with https gives an https URL and the layer allows only https for it;
-// every other address gives an http URL.
+// user. An address typed with https gives an https URL, every other address an http URL.
 #include <arpa/inet.h>
 #include <curl/curl.h>
 
