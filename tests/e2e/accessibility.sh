@@ -6,13 +6,8 @@
 # status 0.
 set -euo pipefail
 here=$(dirname "$0")
-if [[ -z ${VANTORIX_E2E_BUS:-} ]]; then
-    command -v dbus-run-session >/dev/null ||
-        { echo "SKIPPED: dbus-run-session is not installed (scripts/setup.sh installs it)"; exit 77; }
-    /usr/bin/python3 -c "import pyatspi" 2>/dev/null ||
-        { echo "SKIPPED: python3-pyatspi is not installed (scripts/setup.sh installs it)"; exit 77; }
-    VANTORIX_E2E_BUS=1 exec dbus-run-session -- bash "$0" "$@"
-fi
+# shellcheck source=tests/e2e/session-bus.sh
+source "$here/session-bus.sh"
 # shellcheck source=tests/e2e/harness.sh
 source "$here/harness.sh"
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1

@@ -491,7 +491,6 @@ TEST_F(LoginFlow, AnAddressIsSentAndSavedAsHostAndPortOrNotSentAtAll) {
         {address + "#", ""},
         {address + "//", ""},
         {"http://http://" + address, ""},
-        {"https://" + address, ""},
         {"ftp://" + address, ""},
         {"user@" + address, ""},
         {"127.0.0.1 :" + port, ""},
@@ -528,4 +527,17 @@ TEST_F(LoginFlow, AnAddressIsSentAndSavedAsHostAndPortOrNotSentAtAll) {
         ASSERT_TRUE(saved);
         EXPECT_EQ(saved->at("ServerIp"), c.sent);
     }
+}
+
+// https typed for a plain HTTP server: the handshake fails, the user sees a failed connection, and
+// nothing reaches the server in plain HTTP or is saved.
+TEST_F(LoginFlow, AnHttpsAddressOfAPlainServerIsAFailedConnection) {
+    server.reply(200, kAccepted);
+    chooseMode("Mac地址");
+    controls[TextOutlet::ServerIP].text = "https://" + server.address();
+    controller.ConfirmButton();
+    EXPECT_TRUE(tasksEnded(controller, 5000));
+    EXPECT_EQ(messages(), (Lines{"正在向服务器验证中...", "连接服务器失败"}));
+    EXPECT_TRUE(server.received().empty());
+    EXPECT_FALSE(std::filesystem::exists(settingsFile));
 }

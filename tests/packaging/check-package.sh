@@ -150,6 +150,7 @@ grep -q '^libcurl' <<<"$(needed_by "$module")" || fail "the HTTP transport modul
 plugin_owner=$(owner_of "$plugin")
 declares "${plugin_owner:-?}" || fail "platform plugin $plugin (${plugin_owner:-no package}) not in Depends"
 declares fonts-noto-cjk || fail "the window's Chinese texts need fonts-noto-cjk in Depends"
+declares ca-certificates || fail "https addresses need the trust store of ca-certificates in Depends"
 
 # Minimum versions: what the symbols the program uses demand, per Debian's shlibs data.
 mkdir -p "$work/shlibs/debian"
