@@ -108,6 +108,8 @@ appstreamcli validate --no-net --pedantic "$metainfo" >"$work/appstream.log" 2>&
     fail "the AppStream entry is not valid:"$'\n'"$(cat "$work/appstream.log")"
 grep -qF "<launchable type=\"desktop-id\">$(basename "$desktop")</launchable>" "$metainfo" ||
     fail "the AppStream entry does not launch $(basename "$desktop")"
+grep -q "<release version=\"$version\" date=\"[0-9]\{4\}-[0-9][0-9]-[0-9][0-9]\"/>" "$metainfo" ||
+    fail "the AppStream entry's release is not version $version with its date"
 
 # The examples the administrator's guide tells to copy: an autostart entry that starts the
 # program, and is passed over once the program is gone, and a settings file that presets the
