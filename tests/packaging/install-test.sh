@@ -8,7 +8,9 @@
 #     one after the other, under Xvfb, driven with xdotool, against the build's demo print server;
 #     the settings file after each is that user's, in the group users, with the login in it;
 #   - a purge keeps a folder that holds a settings file, and a purge of a folder left empty takes
-#     the folders away.
+#     the folders away;
+#   - Debian's own installation test, piuparts, installs and purges the same file in a root of
+#     its own and finds nothing left behind or broken.
 # Needs root, the network and a few minutes; it is not part of the test command.
 #   tests/packaging/install-test.sh
 set -euo pipefail
@@ -166,6 +168,19 @@ DEBIAN_FRONTEND=noninteractive in_root apt-get purge -y -q vantorix-login >>"$wo
     { cat "$work/apt.log" >&2; fail "apt-get purge"; }
 check "the purge took the empty folders away" test ! -e "$root/private"
 check "and left no file of the package" test -z "$(in_root dpkg -L vantorix-login 2>/dev/null)"
+
+step "piuparts: installation and purge in a fresh root of its own"
+mmdebstrap --quiet --variant=minbase bookworm "$work/piuparts-base.tgz" "$sources"
+# piuparts takes the mirror as an address; the first Debian one of apt's sources, in either format.
+mirror=$(sed -n -e 's/^URIs: *\([^ ]*\).*/\1/p' \
+    -e 's/^deb \(\[[^]]*\] \)\{0,1\}\([^ ]*\) .*/\2/p' "$sources" | head -1)
+if piuparts --basetgz="$work/piuparts-base.tgz" --mirror="$mirror main" --distribution=bookworm \
+    --no-upgrade-test "$deb" >"$work/piuparts.log" 2>&1; then
+    check "piuparts passes" true
+else
+    tail -n 40 "$work/piuparts.log" >&2
+    check "piuparts passes" false
+fi
 
 step "done: $failures failed"
 ((failures == 0))
