@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Makes the README's screenshots: the window is driven under Xvfb as a user would drive it
-# (typing and clicking with xdotool) against the demo print server.   scripts/screenshots.sh
+# Makes the screenshots of the README and docs/development.md: the window is driven under Xvfb as
+# a user would drive it (typing and clicking with xdotool) against the demo print server.
+#   scripts/screenshots.sh
 # The window runs in private mount and network namespaces: empty folders stand over the settings
 # file's and the endpoint map's, so a file saved on this machine can neither change the pictures
 # nor be changed, and one interface with a fixed MAC address and a documentation address (and no

@@ -30,9 +30,9 @@ announced() { grep -qFx -- "$1" "$work/announced"; }
 
 start_server
 # Listening before the program starts, so that the program sends the listener every event.
-atspi announcements >"$work/announced" 2>"$work/atspi.log" &
-listener=$!
-trap 'kill "$listener" 2>/dev/null; cleanup' EXIT
+# Started as itself, not through the atspi function, so that the pid is the listener's own.
+/usr/bin/python3 "$here/atspi.py" announcements >"$work/announced" 2>"$work/atspi.log" &
+helpers+=($!)
 wait_for "the announcement listener registers" grep -q "^listening$" "$work/announced"
 start_app
 
