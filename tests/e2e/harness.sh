@@ -95,6 +95,23 @@ DISPLAY=":$(head -1 "$work/display")"
 export DISPLAY
 export QT_QPA_PLATFORM=xcb    # the test command runs the other tests offscreen
 
+# run_as_nobody [UMASK]: the program started from now on runs as the unprivileged user nobody
+# (uid 65534), with UMASK if given. nobody may not enter the build folder (a clone in root's home,
+# mode 700), so it runs a copy of the program, with its HTTP module at the same place beside it, in
+# a folder every user can read.
+run_as_nobody() {
+    command -v setpriv >/dev/null || skip "setpriv is not installed"
+    local copy=$work/as-nobody module=lib/vantorix-login/libvantorix-http.so
+    chmod 755 "$work"
+    install -D -m 755 "$app_binary" "$copy/app/vantorix-login"
+    if [[ -f $(dirname "$app_binary")/../$module ]]; then
+        install -D -m 755 "$(dirname "$app_binary")/../$module" "$copy/$module"
+    fi
+    printf '#!/bin/sh\n%s\nexec setpriv --reuid=65534 --regid=65534 --clear-groups %q\n' \
+        "${1:+umask $1}" "$copy/app/vantorix-login" >"$copy/run"
+    chmod 755 "$copy/run"
+    app_binary=$copy/run
+}
 # write_settings KEY VALUE ...: the settings file with these keys under "vantorix".
 write_settings() {
     {

@@ -10,7 +10,7 @@ source "$(dirname "$0")/harness.sh"
 unshare --net true 2>/dev/null || skip "cannot make a network namespace here"
 unshare --net sleep infinity &
 holder=$!
-trap 'kill "$holder" 2>/dev/null; cleanup' EXIT
+helpers+=("$holder")
 own_namespace() {
     kill -0 "$holder" 2>/dev/null || fail "the process holding the network namespace ended"
     local namespace

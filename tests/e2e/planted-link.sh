@@ -45,15 +45,7 @@ target_unchanged
 
 # nobody may not replace the attacker's link in the sticky folder, and does not write through it.
 plant nobody
-# nobody may not enter the build folder (a clone in root's home, mode 700): it runs a copy of the
-# program with its HTTP module at the same place beside it, in a folder every user can read.
-module=lib/vantorix-login/libvantorix-http.so
-install -D -m 755 "$app_binary" "$work/as-nobody/app/vantorix-login"
-install -D -m 755 "$(dirname "$app_binary")/../$module" "$work/as-nobody/$module"
-app_binary=$work/as-nobody/run
-printf '#!/bin/sh\nexec setpriv --reuid=65534 --regid=65534 --clear-groups %q\n' \
-    "$work/as-nobody/app/vantorix-login" >"$app_binary"
-chmod 755 "$app_binary"
+run_as_nobody
 start_app
 fill_in
 key Return

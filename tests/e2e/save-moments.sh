@@ -12,15 +12,9 @@ attacker=65533
 here=$(dirname "$(realpath "$0")")
 command -v setpriv >/dev/null || skip "setpriv is not installed"
 [[ -x /usr/bin/python3 ]] || skip "python3 is not installed"
-watcher=""
-trap '[[ -n $watcher ]] && kill "$watcher" 2>/dev/null; cleanup' EXIT
 
 start_server
-app_binary_as_root=$app_binary
-app_binary=$work/as-nobody
-printf '#!/bin/sh\numask 022\nexec setpriv --reuid=65534 --regid=65534 --clear-groups %q\n' \
-    "$app_binary_as_root" >"$app_binary"
-chmod 755 "$app_binary" "$work"
+run_as_nobody 022
 folder=$(dirname "$settings")
 saved() { logged "SaveData = "; }
 confirm_and_exit() {
@@ -42,6 +36,7 @@ chmod 600 "$settings"
 setpriv --reuid="$attacker" --regid="$attacker" --clear-groups \
     /usr/bin/python3 "$here/open-new-entries.py" "$folder" >"$work/watch.log" 2>&1 &
 watcher=$!
+helpers+=("$watcher")
 wait_for "the other user watches" grep -q "^watching" "$work/watch.log"
 logins=4
 for ((login = 1; login <= logins; ++login)); do
@@ -50,7 +45,6 @@ for ((login = 1; login <= logins; ++login)); do
 done
 kill "$watcher"
 wait "$watcher" 2>/dev/null || true
-watcher=""
 # Each save shows at least its final name to the watcher.
 (($(grep -c -e "^opened " -e "^seen " -e "^gone " "$work/watch.log") >= logins)) ||
     fail "the watcher saw fewer entries than saves: $(cat "$work/watch.log")"

@@ -48,10 +48,10 @@ saved() {
 print(plistlib.load(open(sys.argv[1], "rb"))["vantorix"][sys.argv[2]])' "$settings" "$1"
 }
 
-# The accessibility registry runs before the program starts, so that the program joins it.
-atspi announcements >"$work/announced" 2>"$work/atspi.log" &
-listener=$!
-trap 'kill "$listener" 2>/dev/null; cleanup' EXIT
+# The accessibility registry runs before the program starts, so that the program joins it. The
+# listener is started as itself, not through the atspi function, so that the pid ended is its own.
+/usr/bin/python3 "$here/atspi.py" announcements >"$work/announced" 2>"$work/atspi.log" &
+helpers+=($!)
 wait_for "the accessibility registry runs" grep -q "^listening$" "$work/announced"
 
 # A self-signed certificate: no reply, and the server's handler never runs.
