@@ -63,7 +63,7 @@ remaining_processes() {
 cleanup() {
     local pid
     for pid in "$app" "$server" "${helpers[@]}" "$xserver"; do
-        [[ -z $pid ]] || { kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true; }
+        [[ -z $pid ]] || { kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; }
     done
     # What those leave behind may take a moment to end; what is still there after that is a fault.
     local deadline=$((SECONDS + 10))
