@@ -1,6 +1,7 @@
 // The typed server address and an endpoint map value, which together make a request's URL. The
 // input is the typed text, a NUL, and the map value. Whatever both hold, a URL that is sent goes
-// to the typed server: libcurl's own parser finds the typed host and port in it, and no user.
+// to the typed server: libcurl's own parser finds the typed scheme, host and port in it, and no
+// user. An address typed with https gives an https URL, every other address an http URL.
 #include <arpa/inet.h>
 #include <curl/curl.h>
 
@@ -54,6 +55,20 @@ bool sameHost(std::string_view typed, std::string_view parsed) {
                       [](char x, char y) { return std::tolower(x) == std::tolower(y); });
 }
 
+std::string_view trimmedFront(std::string_view text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())) != 0) {
+        text.remove_prefix(1);
+    }
+    return text;
+}
+
+bool startsWithHttps(std::string_view text) {
+    constexpr std::string_view kHttps = "https://";
+    return text.size() >= kHttps.size() &&
+           std::equal(kHttps.begin(), kHttps.end(), text.begin(),
+                      [](char x, char y) { return x == std::tolower(y); });
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -77,10 +92,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string url =
         printservice::requestUrl(*server, path, "mac=" + URLEncodedString(value));
 
-    // The typed host and port: the port follows the last ":" after the host (after "]" for IPv6).
-    const size_t hostEnd = server->front() == '[' ? server->find(']') + 1 : server->find(':');
-    const std::string host = server->substr(0, hostEnd);
-    const std::string port = hostEnd < server->size() ? server->substr(hostEnd + 1) : "80";
+    // The typed scheme, host and port: the port follows the last ":" after the host (after "]" for
+    // IPv6).
+    const bool https = printservice::isHttpsAddress(*server);
+    require(https == startsWithHttps(trimmedFront(typed)));
+    const std::string hostAndPort = server->substr(https ? std::string_view("https://").size() : 0);
+    const size_t hostEnd =
+        hostAndPort.front() == '[' ? hostAndPort.find(']') + 1 : hostAndPort.find(':');
+    const std::string host = hostAndPort.substr(0, hostEnd);
+    const std::string port =
+        hostEnd < hostAndPort.size() ? hostAndPort.substr(hostEnd + 1) : (https ? "443" : "80");
 
     CurlUrl parsed;
     if (curl_url_set(parsed.url, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
@@ -89,5 +110,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     require(sameHost(host, parsed.part(CURLUPART_HOST)));
     require(std::stoi(parsed.part(CURLUPART_PORT, CURLU_DEFAULT_PORT)) == std::stoi(port));
     require(parsed.part(CURLUPART_USER) == "<none>");
+    require(parsed.part(CURLUPART_SCHEME) == (https ? "https" : "http"));
     return 0;
 }

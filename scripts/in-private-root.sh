@@ -6,12 +6,58 @@
 # (most machines have no /private). Needs root (or user namespaces) and a /mnt to build the root on.
 # The command sees VANTORIX_PRIVATE_ROOT=inside.
 #   scripts/in-private-root.sh <command> [argument...]
+#   scripts/in-private-root.sh --check     why no private root can be made here (cause and fix);
+#                                          fails when one cannot, says nothing when one can
 set -euo pipefail
 
+as_root=()
+[[ $(id -u) == 0 ]] || as_root=(--map-root-user)
+
+# Inside a chroot the root is a folder of a larger mount, not a mount point, and a mount
+# namespace's propagation can only be changed on a mount point. A namespace that leaves it
+# unchanged is just as private when that enclosing mount passes no mounts on: a folder bound onto
+# itself there shows whether it does ("shared:" in its propagation) and is taken away at once,
+# taking any copy of it on the other side with it.
+root_is_folder_of_shared_mount() {
+    # shellcheck disable=SC2016  # the snippet's own variables
+    unshare -m --propagation unchanged bash -c \
+        'mount --bind / / && trap "umount /" EXIT && awk '\''$5 == "/"'\'' /proc/self/mountinfo |
+            tail -1' | grep -q ' shared:'
+}
+
+obstacle() {
+    local error
+    if [[ ! -r /proc/self/mountinfo ]]; then
+        echo "no /proc here: mount it (inside a chroot: mount -t proc proc <root>/proc before entering)"
+    elif [[ ! -d /mnt ]]; then
+        echo "no /mnt to build the private root on"
+    elif mountpoint -q /; then
+        error=$(unshare -m "${as_root[@]}" --propagation private true 2>&1) ||
+            echo "no private mount namespace here (needs root, or user namespaces): $error"
+    elif [[ $(id -u) != 0 ]]; then
+        echo "the root here is not a mount point (a chroot), where only root can make a private" \
+            "mount namespace"
+    elif ! error=$(unshare -m --propagation unchanged true 2>&1); then
+        echo "no private mount namespace here: $error"
+    elif root_is_folder_of_shared_mount; then
+        echo "the root here is a folder of a shared mount, not a mount point of its own (a chroot):" \
+            "every mount the private root needs would show outside it. Make the folder a mount" \
+            "point before entering it: mount --rbind <root> <root>"
+    fi
+}
+
+if [[ ${1:-} == --check ]]; then
+    reason=$(obstacle)
+    [[ -z $reason ]] || { echo "$reason"; exit 1; }
+    exit 0
+fi
+
 if [[ ${VANTORIX_PRIVATE_ROOT:-} != entered ]]; then
-    as_root=()
-    [[ $(id -u) == 0 ]] || as_root=(--map-root-user)
-    VANTORIX_PRIVATE_ROOT=entered exec unshare -m "${as_root[@]}" --propagation private \
+    reason=$(obstacle)
+    [[ -z $reason ]] || { echo "cannot make a private root: $reason" >&2; exit 1; }
+    propagation=private
+    mountpoint -q / || propagation=unchanged    # a chroot, as obstacle found
+    VANTORIX_PRIVATE_ROOT=entered exec unshare -m "${as_root[@]}" --propagation "$propagation" \
         bash "$(realpath "$0")" "$@"
 fi
 

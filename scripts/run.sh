@@ -23,8 +23,8 @@ cd "$(dirname "$0")/.."
 
 build_dir=build-run
 # Release: compiles in about three quarters of the processor time of the default RelWithDebInfo
-# (no debug information), and the README's install build has the same flags, so it reuses most
-# of its objects from the compiler cache.
+# (no debug information), and the release package's build (scripts/package.sh) has the same
+# flags, so it reuses most of its objects from the compiler cache.
 [[ -z $screenshot ]] || scripts/install-packages.sh scripts/packages-screen.txt
 scripts/setup.sh "$build_dir" -DCMAKE_BUILD_TYPE=Release -DVANTORIX_TESTS=OFF
 
@@ -43,18 +43,26 @@ done
 [[ -n $port ]] || { echo "The demo server did not start listening; its log: $server_log" >&2; exit 1; }
 
 # The client keeps its settings in /private/var/spool/VirtualFile; the folder must exist to save.
-# It is made as the package makes it, from the package's own tmpfiles.d entry.
+# It is made as the package makes it: from the package's own tmpfiles.d entry, or where
+# systemd-tmpfiles is missing (a minimal system, a container) with install, as its postinst does.
 settings_dir=/private/var/spool
-folder_entry=$PWD/packaging/settings-folder/vantorix-login.conf
 if [[ ! -d $settings_dir ]]; then
-    if ((EUID == 0)) && command -v systemd-tmpfiles >/dev/null; then
-        systemd-tmpfiles --create "$folder_entry"
+    if command -v systemd-tmpfiles >/dev/null; then
+        make_folder=(systemd-tmpfiles --create "$PWD/packaging/settings-folder/vantorix-login.conf")
+    else
+        make_folder=(install -d -m 2775 -o root -g users "$settings_dir")
+    fi
+    if ((EUID == 0)); then
+        "${make_folder[@]}"
         echo "Made the settings folder $settings_dir as the package does: owner root, group users,"
         echo "mode 2775, so that every member of users can save (docs/administration.md)."
     else
+        as_root="sudo "
+        command -v sudo >/dev/null || as_root="su -c "
+        [[ $as_root == sudo* ]] || make_folder=("'${make_folder[*]}'")
         echo "Note: $settings_dir does not exist, so Confirm cannot save the settings. An"
         echo "      administrator makes it as the package does with:"
-        echo "      sudo systemd-tmpfiles --create $folder_entry"
+        echo "      $as_root${make_folder[*]}"
     fi
 fi
 

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Makes the README's screenshots: the window is driven under Xvfb as a user would drive it
-# (typing and clicking with xdotool) against the demo print server.   scripts/screenshots.sh
+# Makes the screenshots of the README and docs/development.md: the window is driven under Xvfb as
+# a user would drive it (typing and clicking with xdotool) against the demo print server.
+#   scripts/screenshots.sh
 # The window runs in private mount and network namespaces: empty folders stand over the settings
 # file's and the endpoint map's, so a file saved on this machine can neither change the pictures
-# nor be changed, and one interface with a documentation address (and no en0) stands for the network.
+# nor be changed, and one interface with a fixed MAC address and a documentation address (and no
+# en0, so the MAC mode shows that interface's) stands for the network.
 # Each step is checked in the client's and the server's logs; the pictures replace those in
 # docs/screenshots only when every check has passed, and only those whose pixels changed.
 set -euo pipefail
@@ -22,6 +24,7 @@ if [[ $SCREENSHOTS_STAGE == namespaces ]]; then
     done
     ip link set lo up
     ip link add eth0 type veth peer name eth1
+    ip link set eth0 address 00:0a:ff:10:3c:07
     ip address add 192.0.2.2/24 dev eth0
     ip link set eth0 up
     SCREENSHOTS_STAGE=xvfb QT_QPA_PLATFORM=xcb exec xvfb-run -a -s "-screen 0 800x500x24" "$0"
@@ -93,8 +96,9 @@ shot window
 xdotool windowfocus --sync "$window"
 fill_in
 key Tab Tab space    # 验证
+mac_query="mac=00%3A0A%3AFF%3A10%3A3C%3A07"    # eth0's
 wait_for "accepted Verify of user demo at the demo server" in_log server \
-    "GET /vantorix/printservice/authbyuserpwd\?mac=&pwd=\*+&username=demo -> accepted, printers: 2"
+    "GET /vantorix/printservice/authbyuserpwd\?$mac_query&pwd=\*+&username=demo -> accepted, printers: 2"
 wait_for "printer list in the window" logged "name = 二楼黑白打印机"
 # Open the printer list, refilled from the server, and capture it with its pop-up.
 xdotool mousemove --window "$window" 225 159 click 1

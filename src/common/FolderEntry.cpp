@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string_view>
 #include <utility>
 
 namespace folderentry {
@@ -48,6 +49,51 @@ std::optional<std::string> linkText(int linkFd) {
     return text;
 }
 
+Fd openFolder(int at, const char* name) {
+    return Fd(::openat(at, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+}
+
+// The folder a path names, reached one name at a time from the folder `from` (or from "/" for an
+// absolute path), each name opened without following a link. A link on the way is followed only
+// when it belongs to the user or root, from the folder that holds it, and counts against `links`;
+// anyone else's link stops the walk with EACCES, as the kernel's protected_symlinks does.
+Fd walkToFolder(int from, std::string_view path, int& links) {
+    Fd folder = path.starts_with('/') ? openFolder(AT_FDCWD, "/") : openFolder(from, ".");
+    while (folder && !path.empty()) {
+        const size_t slash = path.find('/');
+        const std::string name(path.substr(0, slash));
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        if (name.empty() || name == ".") {
+            continue;
+        }
+        Fd next(::openat(folder.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        struct stat info {};
+        if (!next || ::fstat(next.get(), &info) != 0) {
+            return Fd();
+        }
+        if (S_ISLNK(info.st_mode)) {
+            if (!ownedByUserOrRoot(info)) {
+                errno = EACCES;
+                return Fd();
+            }
+            if (++links > kMaxLinks) {
+                errno = ELOOP;
+                return Fd();
+            }
+            const auto target = linkText(next.get());
+            if (!target) {
+                return Fd();
+            }
+            next = walkToFolder(folder.get(), *target, links);
+        } else if (!S_ISDIR(info.st_mode)) {
+            errno = ENOTDIR;
+            return Fd();
+        }
+        folder = std::move(next);
+    }
+    return folder;
+}
+
 }  // namespace
 
 Fd::~Fd() {
@@ -80,11 +126,9 @@ std::optional<Entry> locate(const std::string& path) {
     if (!parts) {
         return std::nullopt;
     }
-    Fd folder(::open(parts->folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (!folder) {
-        return std::nullopt;
-    }
-    for (int links = 0;; ++links) {
+    int links = 0;
+    Fd folder = walkToFolder(AT_FDCWD, parts->folder, links);
+    while (folder) {
         // A handle of the entry itself, link or not: what is checked is what is then read.
         const Fd entry(
             ::openat(folder.get(), parts->name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
@@ -93,7 +137,7 @@ std::optional<Entry> locate(const std::string& path) {
             !ownedByUserOrRoot(info)) {
             return Entry{std::move(folder), parts->name};
         }
-        if (links == kMaxLinks) {
+        if (++links > kMaxLinks) {
             errno = ELOOP;
             return std::nullopt;
         }
@@ -106,12 +150,9 @@ std::optional<Entry> locate(const std::string& path) {
             return std::nullopt;
         }
         // A relative target is relative to the folder that holds the link, as the kernel reads it.
-        Fd next(::openat(folder.get(), parts->folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-        if (!next) {
-            return std::nullopt;
-        }
-        folder = std::move(next);
+        folder = walkToFolder(folder.get(), parts->folder, links);
     }
+    return std::nullopt;
 }
 
 }  // namespace folderentry

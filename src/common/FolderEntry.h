@@ -42,10 +42,12 @@ bool ownedByUserOrRoot(const struct stat& info);
 // user or root.
 bool isTrustedFile(const struct stat& info);
 
-// The entry the path leads to: its folder opened once, and then links of the user or root
-// followed, each from the folder that holds it, up to a bound. A link of anyone else is the entry
-// itself. Nothing, with errno set, when a folder cannot be opened, the links go round, or the path
-// names no entry (a trailing "/", "." or "..").
+// The entry the path leads to: its folder reached one name at a time, and then links of the user
+// or root followed, each from the folder that holds it, up to a bound of 8 links in all. A link
+// of anyone else at the last name is the entry itself; one among the folders on the way (in the
+// path or in a link's target) stops the walk with EACCES, since following it would let its owner
+// choose the folder. Nothing, with errno set, when a folder cannot be opened, the links go round,
+// or the path names no entry (a trailing "/", "." or "..").
 std::optional<Entry> locate(const std::string& path);
 
 }  // namespace folderentry

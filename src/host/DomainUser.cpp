@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string_view>
 #include <vector>
 
 #include "common/Log.h"
@@ -45,14 +46,38 @@ std::string gid_to_name(std::uint32_t gid) {
     });
 }
 
+std::optional<LinuxGroupDomain> domainOfLinuxGroupName(const std::string& groupName) {
+    // ASCII letters folded, whatever the locale; every byte stays where it is, so positions in
+    // `lower` hold for the name.
+    std::string lower = groupName;
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    if (lower.find("\\domain users") != std::string::npos) {
+        return LinuxGroupDomain{"winbind", groupName.substr(0, lower.find("\\domain"))};
+    }
+    constexpr std::string_view kSssdGroup = "domain users@";
+    if (lower.starts_with(kSssdGroup) && lower.size() > kSssdGroup.size()) {
+        return LinuxGroupDomain{"SSSD", groupName.substr(kSssdGroup.size())};
+    }
+    return std::nullopt;
+}
+
 std::optional<DomainUser> domainUserOfGroup(const std::string& groupName,
                                             const std::string& userName) {
     Log("groupName = %@", {groupName});
-    if (groupName.find("\\Domain Users") == std::string::npos) {
-        Log("domain not contain");
+    if (groupName.find("\\Domain Users") != std::string::npos) {
+        return DomainUser{userName, groupName.substr(0, groupName.find("\\Domain"))};
+    }
+    Log("domain not contain");
+    const std::optional<LinuxGroupDomain> found = domainOfLinuxGroupName(groupName);
+    if (!found) {
         return std::nullopt;
     }
-    return DomainUser{userName, groupName.substr(0, groupName.find("\\Domain"))};
+    Log("groupName in %@ form: DomainName = %@", {found->form, found->domain});
+    return DomainUser{userName, found->domain};
 }
 
 std::optional<DomainUser> domainUserOf(const std::optional<Account>& account) {

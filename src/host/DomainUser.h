@@ -23,9 +23,20 @@ std::optional<Account> accountOf(uid_t uid);
 // 32-bit number (4294967295 gives "-1").
 std::string gid_to_name(std::uint32_t gid);
 
+// The domain a directory integration of Linux gives the domain users' group, and which one names
+// it so: winbind's "CORP\domain users" in any case (the text in front of the first "\domain" in a
+// name that holds "\domain users", case ignored), or SSSD's "domain users@corp.example.com" (the
+// domain after the "@", as the system writes it).
+struct LinuxGroupDomain {
+    std::string form;  // "winbind" or "SSSD"
+    std::string domain;
+};
+std::optional<LinuxGroupDomain> domainOfLinuxGroupName(const std::string& groupName);
+
 // The domain user of a home folder whose group is `groupName`: the text in front of the first
-// "\Domain" is the domain, provided the name holds "\Domain Users". Logs the group name, and why
-// there is no domain user.
+// "\Domain" is the domain, provided the name holds "\Domain Users"; else the domain of a Linux
+// form of that group name. Logs the group name, why the first rule found none, and the Linux form
+// recognised.
 std::optional<DomainUser> domainUserOfGroup(const std::string& groupName,
                                             const std::string& userName);
 

@@ -6,7 +6,8 @@
 namespace host {
 
 // The domain user of the workstation: the login name and the domain part of the home folder's
-// group name (the text in front of "\Domain" in a group such as CORP\Domain Users).
+// group name (the text in front of "\Domain" in a group such as CORP\Domain Users, or the domain
+// of winbind's and SSSD's names of that group).
 struct DomainUser {
     std::string UserName;
     std::string DomainName;

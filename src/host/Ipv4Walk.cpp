@@ -5,12 +5,18 @@
 #include <net/if.h>
 #include <netinet/in.h>
 
+#include <algorithm>
 #include <memory>
 #include <string_view>
+
+#include "common/Log.h"
+#include "host/DefaultRoute.h"
 
 namespace host {
 
 namespace {
+
+constexpr std::string_view kLoopback = "127.0.0.1";
 
 using InterfaceList = std::unique_ptr<ifaddrs, decltype(&freeifaddrs)>;
 
@@ -20,9 +26,9 @@ std::string_view interfaceOf(std::string_view name) {
     return name.substr(0, name.find(':')).substr(0, IFNAMSIZ);
 }
 
-}  // namespace
-
-std::optional<std::string> walkIpv4Entries(const std::vector<Ipv4Entry>& entries) {
+// The addresses the walk counts, in the kernel's order: the first entry of each run of entries of
+// one interface, if the interface is up.
+std::vector<std::string> countedAddresses(const std::vector<Ipv4Entry>& entries) {
     std::vector<std::string> addresses;
     std::string_view remembered;
     for (const Ipv4Entry& entry : entries) {
@@ -36,12 +42,38 @@ std::optional<std::string> walkIpv4Entries(const std::vector<Ipv4Entry>& entries
             addresses.push_back(entry.address);
         }
     }
+    return addresses;
+}
+
+}  // namespace
+
+std::optional<std::string> walkIpv4Entries(const std::vector<Ipv4Entry>& entries) {
+    const std::vector<std::string> addresses = countedAddresses(entries);
     if (addresses.size() != 2) {
         return std::nullopt;
     }
     for (const std::string& address : addresses) {
-        if (address != "127.0.0.1") {
+        if (address != kLoopback) {
             return address;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> addressOfDefaultRoute(const std::vector<Ipv4Entry>& entries,
+                                                 const std::optional<std::string>& routeInterface) {
+    const std::vector<std::string> addresses = countedAddresses(entries);
+    if (!routeInterface || std::ranges::count_if(addresses, [](const std::string& address) {
+                               return address != kLoopback;
+                           }) < 2) {
+        return std::nullopt;
+    }
+    // The kernel lists an interface's addresses in the order they were given, labels among them.
+    for (const Ipv4Entry& entry : entries) {
+        if (interfaceOf(entry.name) == *routeInterface) {
+            Log("several interfaces up: IP address of %@, the interface of the default route",
+                {*routeInterface});
+            return entry.address;
         }
     }
     return std::nullopt;
@@ -69,7 +101,11 @@ std::vector<Ipv4Entry> readIpv4Entries() {
 }
 
 std::optional<std::string> getIpAddresses() {
-    return walkIpv4Entries(readIpv4Entries());
+    const std::vector<Ipv4Entry> entries = readIpv4Entries();
+    if (auto address = walkIpv4Entries(entries)) {
+        return address;
+    }
+    return addressOfDefaultRoute(entries, defaultRouteInterface());
 }
 
 }  // namespace host

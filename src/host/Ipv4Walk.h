@@ -21,11 +21,17 @@ struct Ipv4Entry {
 // any other number gives null.
 std::optional<std::string> walkIpv4Entries(const std::vector<Ipv4Entry>& entries);
 
+// Where the walk gives none because two or more interfaces besides the loopback count, the first
+// IPv4 address of the interface that carries the default route (`routeInterface`), logged; null
+// otherwise, and always without a default route.
+std::optional<std::string> addressOfDefaultRoute(const std::vector<Ipv4Entry>& entries,
+                                                 const std::optional<std::string>& routeInterface);
+
 // The IPv4 entries of the system's interface list in the kernel's order; empty if it cannot be
 // read.
 std::vector<Ipv4Entry> readIpv4Entries();
 
-// The workstation's one IPv4 address, or null.
+// The workstation's one IPv4 address by the walk, else by addressOfDefaultRoute; or null.
 std::optional<std::string> getIpAddresses();
 
 }  // namespace host

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <mutex>
+#include <string>
 #include <type_traits>
 
 #include "printservice/HttpTransport.h"
@@ -29,6 +30,8 @@ using Multi = std::unique_ptr<CURLM, MultiDeleter>;
 struct Reply {
     CURL* handle = nullptr;
     std::string* body = nullptr;
+    // Why the write callback stopped the transfer; empty while it has not.
+    std::string refused;
 };
 
 // Returning less than offered makes curl end the transfer with an error, so neither a reply of
@@ -38,7 +41,13 @@ size_t appendBody(char* data, size_t size, size_t count, void* user) {
     long status = 0;
     curl_easy_getinfo(reply->handle, CURLINFO_RESPONSE_CODE, &status);
     const size_t length = size * count;
-    if (status != kHttpOk || length > printservice::kMaxReplyBytes - reply->body->size()) {
+    if (status != kHttpOk) {
+        reply->refused = "the server answered with status " + std::to_string(status);
+        return 0;
+    }
+    if (length > printservice::kMaxReplyBytes - reply->body->size()) {
+        reply->refused =
+            "the reply is longer than " + std::to_string(printservice::kMaxReplyBytes) + " bytes";
         return 0;
     }
     reply->body->append(data, length);
@@ -56,58 +65,79 @@ bool curlReady() {
 
 // Runs the transfer to its end, or until *cancelled turns true: between short waits on its socket
 // it looks at the flag. (curl's progress callback is called only about once a second while a
-// server stays silent, too seldom to cancel promptly.)
-bool perform(CURL* handle, const std::atomic<bool>* cancelled) {
+// server stays silent, too seldom to cancel promptly.) The transfer's result;
+// CURLE_ABORTED_BY_CALLBACK when it was cancelled.
+CURLcode perform(CURL* handle, const std::atomic<bool>* cancelled) {
     const Multi multi(curl_multi_init());
     if (!multi || curl_multi_add_handle(multi.get(), handle) != CURLM_OK) {
-        return false;
+        return CURLE_OUT_OF_MEMORY;
     }
     int running = 1;
+    CURLcode result = CURLE_ABORTED_BY_CALLBACK;
     while (running > 0 && !(cancelled != nullptr && cancelled->load())) {
         if (curl_multi_perform(multi.get(), &running) != CURLM_OK ||
             (running > 0 &&
              curl_multi_poll(multi.get(), nullptr, 0, kCancelCheckMs, nullptr) != CURLM_OK)) {
+            result = CURLE_RECV_ERROR;
             break;
         }
     }
-    bool done = false;
     int queued = 0;
     while (const CURLMsg* message = curl_multi_info_read(multi.get(), &queued)) {
         if (message->msg == CURLMSG_DONE && message->easy_handle == handle) {
-            done = message->data.result == CURLE_OK;
+            result = message->data.result;
         }
     }
     curl_multi_remove_handle(multi.get(), handle);
-    return done;
+    return result;
 }
 
 }  // namespace
 
 extern "C" [[gnu::visibility("default")]] bool vantorix_transport_get(
-    const char* url, long timeoutMs, const std::atomic<bool>* cancelled, std::string* body) {
+    const printservice::TransportRequest& request, std::string* body, std::string* failure) {
+    failure->clear();
     if (!curlReady()) {
+        *failure = "libcurl cannot be initialised";
         return false;
     }
     const Easy easy(curl_easy_init());
     if (!easy) {
+        *failure = "libcurl cannot make a transfer";
         return false;
     }
     body->clear();
-    Reply reply{easy.get(), body};
+    Reply reply{easy.get(), body, {}};
+    char error[CURL_ERROR_SIZE] = "";
     CURL* handle = easy.get();
-    curl_easy_setopt(handle, CURLOPT_URL, url);
-    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http");
+    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, error);
+    curl_easy_setopt(handle, CURLOPT_URL, request.url);
+    // Only the scheme the address names: an https request never goes out as plain HTTP.
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, request.scheme);
     curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
+    // The system's trust store (libcurl's default bundle and folder) decides; nothing turns
+    // verification off.
+    curl_easy_setopt(handle, CURLOPT_SSLVERSION, CURL_SSLVERSION_TLSv1_2);
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
     // Requests run on worker threads; curl must not use signals for its time-outs there.
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, timeoutMs);
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, request.timeoutMs);
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, appendBody);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &reply);
-    if (!perform(handle, cancelled)) {
-        return false;
-    }
+    const CURLcode result = perform(handle, request.cancelled);
     long status = 0;
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
-    return status == kHttpOk;
+    if (result == CURLE_OK && status == kHttpOk) {
+        return true;
+    }
+    if (!reply.refused.empty()) {
+        *failure = reply.refused;
+    } else if (result == CURLE_OK) {
+        *failure = "the server answered with status " + std::to_string(status);
+    } else if (result != CURLE_ABORTED_BY_CALLBACK) {
+        *failure = error[0] != '\0' ? error : curl_easy_strerror(result);
+    }
+    return false;
 }

@@ -54,20 +54,21 @@ TransportGet loadedTransport() {
 
 }  // namespace
 
-std::optional<std::string> getReplyBody(const std::string& url,
-                                        std::chrono::steady_clock::time_point deadline,
-                                        const std::atomic<bool>* cancelled) {
+ReplyBody getReplyBody(const std::string& url, const char* scheme,
+                       std::chrono::steady_clock::time_point deadline,
+                       const std::atomic<bool>* cancelled) {
     using namespace std::chrono;
     const TransportGet get = loadedTransport();
     const auto left = duration_cast<milliseconds>(deadline - steady_clock::now());
     if (get == nullptr || left.count() <= 0) {
-        return std::nullopt;
+        return {};
     }
     std::string body;
-    if (!get(url.c_str(), static_cast<long>(left.count()), cancelled, &body)) {
-        return std::nullopt;
+    std::string failure;
+    if (!get({url.c_str(), scheme, static_cast<long>(left.count()), cancelled}, &body, &failure)) {
+        return {std::nullopt, std::move(failure)};
     }
-    return body;
+    return {std::move(body), {}};
 }
 
 void setTransportModuleForTesting(std::string path) {

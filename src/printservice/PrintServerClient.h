@@ -20,7 +20,8 @@ namespace printservice {
 
 // Where one request goes, and what can cancel it.
 struct RequestTarget {
-    // host[:port]; nothing sends no request.
+    // host[:port], or https://host[:port] (printservice::serverAddressOf); nothing sends no
+    // request.
     std::optional<std::string> server;
     // Once it turns true the request ends within milliseconds, as one without a reply; null when
     // nothing cancels it.
@@ -47,8 +48,10 @@ public:
     // (printservice::isEndpointPath), else "/vantorix/printservice/<name>" and, for an entry that
     // is no path, a log line. Null only when the name is null.
     std::optional<std::string> GetUrlFromLocal(const std::optional<std::string>& name) const;
-    // One GET of "http://<server><path>?<query>"; the decoded reply when the status is 200 and the
-    // body is JSON with an object or an array at the top, else null.
+    // One GET of "http://<server><path>?<query>", or of "<server><path>?<query>" over TLS when the
+    // server names https (a failure there is logged with its cause, never retried in plain HTTP);
+    // the decoded reply when the status is 200 and the body is JSON with an object or an array at
+    // the top, else null.
     std::optional<nlohmann::json> HttpGet(const std::string& name, const ArgumentMap& arguments,
                                           const RequestTarget& target) const;
 

@@ -8,6 +8,7 @@
 #include "printservice/PrintServerClient.h"
 #include "printservice/ReplyDecoding.h"
 #include "printservice/RequestUrl.h"
+#include "printservice/ServerAddress.h"
 
 namespace {
 
@@ -90,11 +91,18 @@ std::optional<nlohmann::json> PrintServerClient::HttpGet(const std::string& name
     const std::string query = queryText(arguments);
     const std::string url = requestUrl(*server, *GetUrlFromLocal(name), query);
     Log("%@", {maskSecretInQuery(url)});
-    const auto body = getReplyBody(url, deadline, target.cancelled);
-    if (!body) {
+    const bool https = isHttpsAddress(*server);
+    const auto reply = getReplyBody(url, https ? "https" : "http", deadline, target.cancelled);
+    if (!reply.body) {
+        // An https failure (an untrusted certificate, a wrong name, a failed handshake) looks to
+        // the user like any missing reply; the administrator needs the cause. Plain requests keep
+        // their quiet failures.
+        if (https && !reply.failure.empty()) {
+            Log("https request failed: %@", {maskSecretInQuery(reply.failure)});
+        }
         return std::nullopt;
     }
-    return decodeReply(*body);
+    return decodeReply(*reply.body);
 }
 
 }  // namespace printservice

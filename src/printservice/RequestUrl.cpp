@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "printservice/ServerAddress.h"
+
 namespace printservice {
 
 bool isEndpointPath(std::string_view value) {
@@ -19,7 +21,7 @@ bool isEndpointPath(std::string_view value) {
 }
 
 std::string requestUrl(std::string_view server, std::string_view path, std::string_view query) {
-    std::string url = "http://";
+    std::string url = isHttpsAddress(server) ? "" : "http://";
     url.append(server).append(path).append("?").append(query);
     return url;
 }

@@ -10,8 +10,9 @@ namespace printservice {
 // server, never another host, port or query.
 bool isEndpointPath(std::string_view value);
 
-// "http://<server><path>?<query>": the server a host[:port] (serverAddressOf), the path one that
-// isEndpointPath accepts, the query percent-encoded.
+// "http://<server><path>?<query>" for a server address of host[:port] (serverAddressOf), and
+// "<server><path>?<query>" for one that names https; the path one that isEndpointPath accepts, the
+// query percent-encoded.
 std::string requestUrl(std::string_view server, std::string_view path, std::string_view query);
 
 }  // namespace printservice

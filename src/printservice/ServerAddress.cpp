@@ -30,10 +30,12 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
-bool startsWithHttpScheme(std::string_view text) {
-    constexpr std::string_view kScheme = "http://";
-    return text.size() >= kScheme.size() &&
-           std::equal(kScheme.begin(), kScheme.end(), text.begin(), [](char wanted, char c) {
+constexpr std::string_view kHttp = "http://";
+constexpr std::string_view kHttps = "https://";
+
+bool startsWithScheme(std::string_view text, std::string_view scheme) {
+    return text.size() >= scheme.size() &&
+           std::equal(scheme.begin(), scheme.end(), text.begin(), [](char wanted, char c) {
                return wanted == std::tolower(static_cast<unsigned char>(c));
            });
 }
@@ -89,10 +91,18 @@ bool isHostName(std::string_view text) {
 
 }  // namespace
 
+bool isHttpsAddress(std::string_view address) {
+    return startsWithScheme(address, kHttps);
+}
+
 std::optional<std::string> serverAddressOf(std::string_view typed) {
     std::string_view text = trimmed(typed);
-    if (startsWithHttpScheme(text)) {
-        text.remove_prefix(7);
+    std::string_view scheme;
+    if (startsWithScheme(text, kHttps)) {
+        scheme = text.substr(0, kHttps.size());
+        text.remove_prefix(kHttps.size());
+    } else if (startsWithScheme(text, kHttp)) {
+        text.remove_prefix(kHttp.size());
     }
     if (!text.empty() && text.back() == '/') {
         text.remove_suffix(1);
@@ -128,7 +138,7 @@ std::optional<std::string> serverAddressOf(std::string_view typed) {
     if (hasPort && !isPort(port)) {
         return std::nullopt;
     }
-    return std::string(text);
+    return std::string(scheme).append(text);
 }
 
 }  // namespace printservice

@@ -6,13 +6,8 @@
 # status 0.
 set -euo pipefail
 here=$(dirname "$0")
-if [[ -z ${VANTORIX_E2E_BUS:-} ]]; then
-    command -v dbus-run-session >/dev/null ||
-        { echo "SKIPPED: dbus-run-session is not installed (scripts/setup.sh installs it)"; exit 77; }
-    /usr/bin/python3 -c "import pyatspi" 2>/dev/null ||
-        { echo "SKIPPED: python3-pyatspi is not installed (scripts/setup.sh installs it)"; exit 77; }
-    VANTORIX_E2E_BUS=1 exec dbus-run-session -- bash "$0" "$@"
-fi
+# shellcheck source=tests/e2e/session-bus.sh
+source "$here/session-bus.sh"
 # shellcheck source=tests/e2e/harness.sh
 source "$here/harness.sh"
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
@@ -35,9 +30,9 @@ announced() { grep -qFx -- "$1" "$work/announced"; }
 
 start_server
 # Listening before the program starts, so that the program sends the listener every event.
-atspi announcements >"$work/announced" 2>"$work/atspi.log" &
-listener=$!
-trap 'kill "$listener" 2>/dev/null; cleanup' EXIT
+# Started as itself, not through the atspi function, so that the pid is the listener's own.
+/usr/bin/python3 "$here/atspi.py" announcements >"$work/announced" 2>"$work/atspi.log" &
+helpers+=($!)
 wait_for "the announcement listener registers" grep -q "^listening$" "$work/announced"
 start_app
 

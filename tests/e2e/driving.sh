@@ -24,7 +24,8 @@ wait_for() {
 # start_server [demo-server options]: a demo print server, on a free port unless the options name
 # one (the last --port counts), at $server_address.
 start_server() {
-    "$server_binary" --port 0 "$@" >"$work/server.log" 2>&1 &
+    : >"$work/server.log"    # there before the first look, whenever the server's shell opens it
+    "$server_binary" --port 0 "$@" >>"$work/server.log" 2>&1 &
     server=$!
     wait_for "the demo server listens" server_listening
     server_address=$(sed -n 's|^listening on http://||p' "$work/server.log")

@@ -37,10 +37,9 @@ if [[ ${VANTORIX_PRIVATE_ROOT:-} != inside ]]; then
         command -v "$tool" >/dev/null ||
             skip "$tool is not installed (scripts/setup.sh installs it)"
     done
-    unshare -m --propagation private true 2>/dev/null || skip "no private mount namespace here"
-    [[ -d /mnt ]] || skip "no /mnt to build the test's root on"
-    exec "$(dirname "$(realpath "${BASH_SOURCE[0]}")")/../../scripts/in-private-root.sh" \
-        bash "$(realpath "$0")" "$@"
+    private_root=$(dirname "$(realpath "${BASH_SOURCE[0]}")")/../../scripts/in-private-root.sh
+    reason=$("$private_root" --check) || skip "$reason"
+    exec "$private_root" bash "$(realpath "$0")" "$@"
 fi
 
 settings=/private/var/spool/VirtualFile
@@ -49,10 +48,34 @@ work=$(mktemp -d)
 # shellcheck source=tests/e2e/driving.sh
 source "$(dirname "${BASH_SOURCE[0]}")/driving.sh"
 xserver=""
+helpers=()    # the pids of what else a test starts in the background; the cleanup ends them
+# The processes of this test's private root (its mount namespace) other than this shell: none once
+# the test has ended what it started. Read with the shell's own tests, which start no process.
+remaining_processes() {
+    local entry
+    remaining=()
+    for entry in /proc/[0-9]*; do
+        [[ ${entry#/proc/} != "$$" && $entry/ns/mnt -ef /proc/$$/ns/mnt ]] &&
+            remaining+=("${entry#/proc/}")
+    done
+    ((${#remaining[@]} == 0))
+}
 cleanup() {
-    [[ -n $app ]] && kill "$app" 2>/dev/null
-    [[ -n $server ]] && kill "$server" 2>/dev/null
-    [[ -n $xserver ]] && kill "$xserver" 2>/dev/null
+    local pid
+    for pid in "$app" "$server" "${helpers[@]}" "$xserver"; do
+        [[ -z $pid ]] || { kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; }
+    done
+    # What those leave behind may take a moment to end; what is still there after that is a fault.
+    local deadline=$((SECONDS + 10))
+    until remaining_processes || ((SECONDS >= deadline)); do sleep 0.1; done
+    if ((${#remaining[@]})); then
+        ps -o pid,ppid,args -p "${remaining[*]}" >"$work/remaining" 2>&1 || true
+        kill "${remaining[@]}" 2>/dev/null || true
+        echo "FAILED: the test left processes behind:" >&2
+        cat "$work/remaining" >&2
+        rm -rf "$work"
+        exit 1
+    fi
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -72,6 +95,23 @@ DISPLAY=":$(head -1 "$work/display")"
 export DISPLAY
 export QT_QPA_PLATFORM=xcb    # the test command runs the other tests offscreen
 
+# run_as_nobody [UMASK]: the program started from now on runs as the unprivileged user nobody
+# (uid 65534), with UMASK if given. nobody may not enter the build folder (a clone in root's home,
+# mode 700), so it runs a copy of the program, with its HTTP module at the same place beside it, in
+# a folder every user can read.
+run_as_nobody() {
+    command -v setpriv >/dev/null || skip "setpriv is not installed"
+    local copy=$work/as-nobody module=lib/vantorix-login/libvantorix-http.so
+    chmod 755 "$work"
+    install -D -m 755 "$app_binary" "$copy/app/vantorix-login"
+    if [[ -f $(dirname "$app_binary")/../$module ]]; then
+        install -D -m 755 "$(dirname "$app_binary")/../$module" "$copy/$module"
+    fi
+    printf '#!/bin/sh\n%s\nexec setpriv --reuid=65534 --regid=65534 --clear-groups %q\n' \
+        "${1:+umask $1}" "$copy/app/vantorix-login" >"$copy/run"
+    chmod 755 "$copy/run"
+    app_binary=$copy/run
+}
 # write_settings KEY VALUE ...: the settings file with these keys under "vantorix".
 write_settings() {
     {

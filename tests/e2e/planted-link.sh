@@ -45,11 +45,7 @@ target_unchanged
 
 # nobody may not replace the attacker's link in the sticky folder, and does not write through it.
 plant nobody
-app_binary_as_root=$app_binary
-app_binary=$work/as-nobody
-printf '#!/bin/sh\nexec setpriv --reuid=65534 --regid=65534 --clear-groups %q\n' \
-    "$app_binary_as_root" >"$app_binary"
-chmod 755 "$app_binary"
+run_as_nobody
 start_app
 fill_in
 key Return

@@ -1,8 +1,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "host/DomainUser.h"
+#include "support/NamespaceChild.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -29,33 +34,83 @@ TEST(GidToName, NamesAGroupOrGivesItsIdAsSignedDecimalText) {
 struct DomainCase {
     const char* group;
     std::optional<std::string> domain;
+    std::vector<std::string> logged;  // after the "groupName = " line
 };
 
-TEST(DomainUserOfGroup, TakesTheTextBeforeTheFirstDomainMarker) {
-    const std::vector<DomainCase> cases = {
-        {"CORP\\Domain Users", "CORP"},
-        {"\\Domain Users", ""},
-        {"A\\DomainX\\Domain Users", "A"},
-        {"corp\\domain users", std::nullopt},
-    };
-    for (const DomainCase& c : cases) {
+constexpr const char* kNotFound = "domain not contain";
+
+// The home folder's group as directory-joined workstations name it, and as they do not.
+const std::vector<DomainCase> kDomainCases = {
+    {"CORP\\Domain Users", "CORP", {}},
+    {"\\Domain Users", "", {}},
+    {"A\\DomainX\\Domain Users", "A", {}},
+    {"CORP\\domain users", "CORP", {kNotFound, "groupName in winbind form: DomainName = CORP"}},
+    {"CORP\\DOMAIN USERS", "CORP", {kNotFound, "groupName in winbind form: DomainName = CORP"}},
+    {"corp\\Domain users", "corp", {kNotFound, "groupName in winbind form: DomainName = corp"}},
+    {"domain users@corp.example.com",
+     "corp.example.com",
+     {kNotFound, "groupName in SSSD form: DomainName = corp.example.com"}},
+    {"Domain Users@CORP.EXAMPLE.COM",
+     "CORP.EXAMPLE.COM",
+     {kNotFound, "groupName in SSSD form: DomainName = CORP.EXAMPLE.COM"}},
+    {"staff", std::nullopt, {kNotFound}},
+    {"4242", std::nullopt, {kNotFound}},
+    {"domain users", std::nullopt, {kNotFound}},
+    {"domain users@", std::nullopt, {kNotFound}},
+    {"CORP\\domain admins", std::nullopt, {kNotFound}},
+    {"all domain users@corp.example.com", std::nullopt, {kNotFound}},
+};
+
+TEST(DomainUserOfGroup, TakesCorpDomainUsersAsAlwaysThenTheLinuxForms) {
+    for (const DomainCase& c : kDomainCases) {
+        LogCapture log;
         const std::optional<host::DomainUser> user = host::domainUserOfGroup(c.group, "alice");
         ASSERT_EQ(user.has_value(), c.domain.has_value()) << c.group;
         if (user) {
             EXPECT_EQ(user->DomainName, *c.domain) << c.group;
             EXPECT_EQ(user->UserName, "alice") << c.group;
         }
+        std::vector<std::string> expected = {std::string("groupName = ") + c.group};
+        expected.insert(expected.end(), c.logged.begin(), c.logged.end());
+        EXPECT_EQ(log.lines(), expected) << c.group;
     }
 }
 
-TEST(DomainUserOfGroup, LogsTheGroupNameAndWhyThereIsNoDomain) {
-    LogCapture log;
-    EXPECT_EQ(host::domainUserOfGroup("staff", "alice"), std::nullopt);
-    EXPECT_THAT(log.lines(), ElementsAre("groupName = staff", "domain not contain"));
-
-    log.clear();
-    EXPECT_TRUE(host::domainUserOfGroup("CORP\\Domain Users", "alice"));
-    EXPECT_THAT(log.lines(), ElementsAre("groupName = CORP\\Domain Users"));
+// The probe as the program calls it, on the account files of a directory-joined workstation:
+// stand-in /etc/passwd and /etc/group, bound over the machine's in a mount namespace of a child
+// process, name the user alice and her home folder's group.
+TEST(GetDomainAndUserName, FindsTheDomainThroughTheAccountFiles) {
+    constexpr gid_t kGroup = 4242;  // the numeric case's name: no entry in the stand-in file
+    for (const DomainCase& c : kDomainCases) {
+        TempDir dir;
+        const std::string home = dir.file("home").string();
+        std::filesystem::create_directory(home);
+        writeFile(dir.file("passwd"),
+                  "alice:x:" + std::to_string(getuid()) + ":0::" + home + ":/bin/sh\n");
+        const bool numeric = std::string(c.group) == std::to_string(kGroup);
+        writeFile(dir.file("group"),
+                  "root:x:0:\n" +
+                      (numeric ? std::string()
+                               : std::string(c.group) + ":x:" + std::to_string(kGroup) + ":\n"));
+        const ChildReport report = runInNewNamespaces(CLONE_NEWNS, [&]() -> ChildReport {
+            if (chown(home.c_str(), static_cast<uid_t>(-1), kGroup) != 0) {
+                return {ChildReport::Skipped, "cannot give a folder to another group"};
+            }
+            for (const char* file : {"passwd", "group"}) {
+                const std::string target = std::string("/etc/") + file;
+                if (mount(dir.file(file).c_str(), target.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+                    return {ChildReport::Failed, "cannot bind a stand-in over " + target};
+                }
+            }
+            const std::optional<host::DomainUser> user = host::GetDomainAndUserName();
+            return {ChildReport::Ran, user ? user->UserName + "\\" + user->DomainName : "(null)"};
+        });
+        if (report.kind == ChildReport::Skipped) {
+            GTEST_SKIP() << report.text;
+        }
+        ASSERT_EQ(report.kind, ChildReport::Ran) << c.group << ": " << report.text;
+        EXPECT_EQ(report.text, c.domain ? "alice\\" + *c.domain : "(null)") << c.group;
+    }
 }
 
 TEST(DomainUserOf, LogsAMissingAccountOrHomeFolder) {

@@ -483,7 +483,7 @@ TEST_F(LoginFlow, AnAddressIsSentAndSavedAsHostAndPortOrNotSentAtAll) {
         {" HtTp://" + address + "/ ", address},
         {"localhost:" + port, "localhost:" + port},
         {"", ""},
-        {"https://" + address, ""},
+        {"ftp://" + address, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("typed: " + c.typed);
@@ -513,4 +513,17 @@ TEST_F(LoginFlow, AnAddressIsSentAndSavedAsHostAndPortOrNotSentAtAll) {
         ASSERT_TRUE(saved);
         EXPECT_EQ(saved->at("ServerIp"), c.sent);
     }
+}
+
+// https typed for a plain HTTP server: the handshake fails, the user sees a failed connection, and
+// nothing reaches the server in plain HTTP or is saved.
+TEST_F(LoginFlow, AnHttpsAddressOfAPlainServerIsAFailedConnection) {
+    server.reply(200, kAccepted);
+    chooseMode("Mac地址");
+    controls[TextOutlet::ServerIP].text = "https://" + server.address();
+    controller.ConfirmButton();
+    EXPECT_TRUE(tasksEnded(controller, 5000));
+    EXPECT_EQ(messages(), (Lines{"正在向服务器验证中...", "连接服务器失败"}));
+    EXPECT_TRUE(server.received().empty());
+    EXPECT_FALSE(std::filesystem::exists(settingsFile));
 }

@@ -1,6 +1,7 @@
 // The settings folder is shared by every user of the workstation and by other programs: whatever
 // they leave at the path (files of other users, damaged files, pipes), a login goes on, and the
 // settings file is either left as it was or replaced whole.
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -20,14 +21,6 @@
 #include "support/Unprivileged.h"
 
 namespace {
-
-// Whether the child has not ended yet; its end is left for reportOf to collect.
-bool stillRunning(const UnprivilegedChild& child) {
-    siginfo_t info{};
-    return child.pid > 0 &&
-           ::waitid(P_PID, static_cast<id_t>(child.pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-           info.si_pid == 0;
-}
 
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
@@ -77,11 +70,17 @@ protected:
     UiViewController controller;
 };
 
-// The fixture in a child started to act as the user, with its umask, saving to the given file.
+// The fixture in a child started to act as the user, with its umask (022 unless "umask" names
+// another) and any file size limit "fileSizeLimit", saving to the given file.
 class TheUsersWindow : public SharedSettingsFolder {
 public:
     explicit TheUsersWindow(const nlohmann::json& argument) {
-        ::umask(022);
+        ::umask(static_cast<mode_t>(argument.value("umask", 022)));
+        if (argument.contains("fileSizeLimit")) {
+            const rlim_t limit = argument["fileSizeLimit"].get<rlim_t>();
+            const rlimit fileSize{limit, limit};
+            EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &fileSize), 0);
+        }
         settingsFile = argument.at("settingsFile").get<std::string>();
     }
     void TestBody() override {}

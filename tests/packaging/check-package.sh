@@ -40,7 +40,8 @@ expected="./usr/bin/$package
 ./usr/share/doc/$package/examples/VirtualFile
 ./usr/share/doc/$package/examples/$package-autostart.desktop
 ./usr/share/icons/hicolor/scalable/apps/$package.svg
-./usr/share/man/man1/$package.1.gz"
+./usr/share/man/man1/$package.1.gz
+./usr/share/metainfo/org.example.vantorix_login.metainfo.xml"
 actual=$(cd "$root" && find . ! -type d | LC_ALL=C sort)
 [[ $actual == "$expected" ]] || fail "package files differ from the expected ones:"$'\n'"$actual"
 
@@ -100,11 +101,24 @@ grep -qx 'Name\[zh_CN\]=.\+' "$desktop" || fail "desktop entry has no Chinese na
 [[ -f $root/usr/share/icons/hicolor/scalable/apps/$(sed -n 's/^Icon=//p' "$desktop").svg ]] ||
     fail "Icon names no installed icon"
 
+# The software centres' entry: valid by AppStream's own checker (without fetching its links), and
+# launching the menu entry.
+metainfo=$root/usr/share/metainfo/org.example.vantorix_login.metainfo.xml
+appstreamcli validate --no-net --pedantic "$metainfo" >"$work/appstream.log" 2>&1 ||
+    fail "the AppStream entry is not valid:"$'\n'"$(cat "$work/appstream.log")"
+grep -qF "<launchable type=\"desktop-id\">$(basename "$desktop")</launchable>" "$metainfo" ||
+    fail "the AppStream entry does not launch $(basename "$desktop")"
+grep -q "<release version=\"$version\" date=\"[0-9]\{4\}-[0-9][0-9]-[0-9][0-9]\"/>" "$metainfo" ||
+    fail "the AppStream entry's release is not version $version with its date"
+
 # The examples the administrator's guide tells to copy: an autostart entry that starts the
-# program, and a settings file that presets the address, locked.
+# program, and is passed over once the program is gone, and a settings file that presets the
+# address, locked.
 examples=$root/usr/share/doc/$package/examples
 desktop-file-validate "$examples/$package-autostart.desktop" || fail "the autostart entry is not valid"
 grep -qx "Exec=$package" "$examples/$package-autostart.desktop" || fail "the autostart entry's Exec"
+grep -qx "TryExec=$package" "$examples/$package-autostart.desktop" ||
+    fail "the autostart entry has no TryExec, so it stays after the program is removed"
 python3 -c 'import plistlib, sys
 settings = plistlib.load(open(sys.argv[1], "rb"))["vantorix"]
 assert settings["ServerIP_Mode"] == "2" and settings["ServerIp"], settings' "$examples/VirtualFile" ||
@@ -150,6 +164,7 @@ grep -q '^libcurl' <<<"$(needed_by "$module")" || fail "the HTTP transport modul
 plugin_owner=$(owner_of "$plugin")
 declares "${plugin_owner:-?}" || fail "platform plugin $plugin (${plugin_owner:-no package}) not in Depends"
 declares fonts-noto-cjk || fail "the window's Chinese texts need fonts-noto-cjk in Depends"
+declares ca-certificates || fail "https addresses need the trust store of ca-certificates in Depends"
 
 # Minimum versions: what the symbols the program uses demand, per Debian's shlibs data.
 mkdir -p "$work/shlibs/debian"

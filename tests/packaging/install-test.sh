@@ -1,20 +1,21 @@
 #!/usr/bin/env bash
-# Installs the built Debian package with apt in a freshly made Debian 12 root file system, as a new
-# workstation gets it, and uses it as its users would:
-#   - the root: mmdebstrap minbase with systemd (whose systemd-tmpfiles a workstation has) and
-#     adduser, from the Debian mirror this machine's apt uses;
+# Installs the release package that scripts/package.sh makes with apt in a freshly made Debian 12
+# root file system, as a new workstation gets it, and uses it as its users would:
+#   - the root: mmdebstrap minbase (which has adduser) with systemd (whose systemd-tmpfiles a
+#     workstation has), from the Debian mirror this machine's apt uses;
 #   - the installation makes the settings folder: root:users, mode 2775;
 #   - two ordinary users, made by adduser, each log in with 确定 (Confirm) in the installed window,
 #     one after the other, under Xvfb, driven with xdotool, against the build's demo print server;
 #     the settings file after each is that user's, in the group users, with the login in it;
 #   - a purge keeps a folder that holds a settings file, and a purge of a folder left empty takes
-#     the folders away.
+#     the folders away;
+#   - Debian's own installation test, piuparts, installs and purges the same file in a root of
+#     its own and finds nothing left behind or broken.
 # Needs root, the network and a few minutes; it is not part of the test command.
-#   tests/packaging/install-test.sh [build-dir]        (default: build)
+#   tests/packaging/install-test.sh
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 ((EUID == 0)) || { echo "install-test.sh needs root (mmdebstrap, chroot, mounts)" >&2; exit 1; }
-build_dir=$(realpath "${1:-build}")
 
 if [[ -z ${INSTALL_TEST_INSIDE:-} ]]; then
     scripts/install-packages.sh scripts/packages-screen.txt scripts/packages-install-test.txt
@@ -54,17 +55,17 @@ check() {
 step() { echo "== $* ($SECONDS s)"; }
 in_root() { chroot "$root" "$@"; }
 
-step "building the package"
-cmake --build "$build_dir" --target vantorix-login vantorix-http vantorix-demo-server compressed_docs
-cpack --config "$build_dir/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1 ||
-    { cat "$work/cpack.log" >&2; fail "cpack"; }
-deb=$(find "$work/out" -maxdepth 1 -name 'vantorix-login_*.deb')
+step "building the package with scripts/package.sh"
+scripts/package.sh >"$work/package.log" 2>&1 || { cat "$work/package.log" >&2; fail "scripts/package.sh"; }
+deb=$(realpath "$(tail -1 "$work/package.log")")
+# The release build holds the demo print server as well.
+build_dir=$(dirname "$deb")
 
 # The Debian entries of this machine's apt sources, in either of apt's formats.
 sources=/etc/apt/sources.list.d/debian.sources
 [[ -f $sources ]] || sources=/etc/apt/sources.list
 step "making a Debian 12 root (mmdebstrap minbase, $sources)"
-mmdebstrap --quiet --variant=minbase --include=systemd,adduser bookworm "$root" "$sources"
+mmdebstrap --quiet --variant=minbase --include=systemd bookworm "$root" "$sources"
 cp -L /etc/resolv.conf "$root/etc/resolv.conf"
 mount --rbind /dev "$root/dev"
 mount -t proc proc "$root/proc"
@@ -167,6 +168,19 @@ DEBIAN_FRONTEND=noninteractive in_root apt-get purge -y -q vantorix-login >>"$wo
     { cat "$work/apt.log" >&2; fail "apt-get purge"; }
 check "the purge took the empty folders away" test ! -e "$root/private"
 check "and left no file of the package" test -z "$(in_root dpkg -L vantorix-login 2>/dev/null)"
+
+step "piuparts: installation and purge in a fresh root of its own"
+mmdebstrap --quiet --variant=minbase bookworm "$work/piuparts-base.tgz" "$sources"
+# piuparts takes the mirror as an address; the first Debian one of apt's sources, in either format.
+mirror=$(sed -n -e 's/^URIs: *\([^ ]*\).*/\1/p' \
+    -e 's/^deb \(\[[^]]*\] \)\{0,1\}\([^ ]*\) .*/\2/p' "$sources" | head -1)
+if piuparts --basetgz="$work/piuparts-base.tgz" --mirror="$mirror main" --distribution=bookworm \
+    --no-upgrade-test "$deb" >"$work/piuparts.log" 2>&1; then
+    check "piuparts passes" true
+else
+    tail -n 40 "$work/piuparts.log" >&2
+    check "piuparts passes" false
+fi
 
 step "done: $failures failed"
 ((failures == 0))

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "printservice/RequestUrl.h"
 #include "printservice/ServerAddress.h"
 
+using printservice::isHttpsAddress;
 using printservice::serverAddressOf;
 
 TEST(ServerAddress, HostAndPortFormsAreAcceptedAsTheHostAndPort) {
@@ -28,6 +30,38 @@ TEST(ServerAddress, HostAndPortFormsAreAcceptedAsTheHostAndPort) {
     }
 }
 
+// https is kept, in the letter case it was typed, so that the request and the next start use TLS.
+TEST(ServerAddress, HttpsIsKeptAsTyped) {
+    const struct {
+        const char* typed;
+        const char* address;
+    } cases[] = {
+        {"https://192.0.2.10", "https://192.0.2.10"},
+        {" https://print.example:8443/ ", "https://print.example:8443"},
+        {"HTTPS://Print.Example", "HTTPS://Print.Example"},
+        {"hTtPs://[2001:db8::7]:443/", "hTtPs://[2001:db8::7]:443"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const auto address = serverAddressOf(c.typed);
+        EXPECT_EQ(address, c.address);
+        EXPECT_TRUE(address && isHttpsAddress(*address));
+    }
+    for (const char* typed : {"192.0.2.10", "http://192.0.2.10", "HTTP://https.example"}) {
+        SCOPED_TRACE(typed);
+        EXPECT_FALSE(isHttpsAddress(*serverAddressOf(typed)));
+    }
+}
+
+TEST(ServerAddress, TheUrlKeepsTheScheme) {
+    EXPECT_EQ(printservice::requestUrl("192.0.2.10:8080", "/p", "mac=x"),
+              "http://192.0.2.10:8080/p?mac=x");
+    EXPECT_EQ(printservice::requestUrl("https://print.example:8443", "/p", "mac=x"),
+              "https://print.example:8443/p?mac=x");
+    EXPECT_EQ(printservice::requestUrl("HTTPS://print.example", "/p", "mac=x"),
+              "HTTPS://print.example/p?mac=x");
+}
+
 TEST(ServerAddress, AnythingElseIsRefused) {
     const char* const cases[] = {
         "",
@@ -40,7 +74,17 @@ TEST(ServerAddress, AnythingElseIsRefused) {
         "192.0.2.10#",
         "192.0.2.10//",
         "http://http://192.0.2.10",
-        "https://192.0.2.10",
+        "https://",
+        "https:/192.0.2.10",
+        "https//192.0.2.10",
+        "https://https://192.0.2.10",
+        "http://https://192.0.2.10",
+        "https://http://192.0.2.10",
+        " https :// 192.0.2.10",
+        "https://user@192.0.2.10",
+        "https://192.0.2.10/x",
+        "https://192.0.2.10:0",
+        "httpss://192.0.2.10",
         "ftp://192.0.2.10",
         "//192.0.2.10",
         "user@192.0.2.10",

@@ -1,14 +1,20 @@
 // A save killed at any moment leaves the settings file as it was before or after that save, never
-// anything in between.
+// anything in between; what it leaves of its own the next save removes once it is stale.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -16,11 +22,13 @@
 #include "settings/SettingsStore.h"
 #include "support/SharedCount.h"
 #include "support/TestSupport.h"
+#include "support/Unprivileged.h"
 
 namespace {
 
 using nlohmann::json;
 using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
 
 constexpr int kRounds = 200;
 
@@ -38,6 +46,22 @@ constexpr int kRounds = 200;
         saves.fetch_add(1);
     }
     ::_exit(0);
+}
+
+std::vector<std::string> folderListing(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Sets the entry's times back, as if it had been left there that long ago.
+void age(const fs::path& path, std::chrono::seconds by) {
+    const timespec then{std::time(nullptr) - by.count(), 0};
+    const timespec times[2] = {then, then};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
 }
 
 }  // namespace
@@ -101,4 +125,62 @@ TEST(KilledSave, LeavesTheOldOrTheNewSettingsAndTheNextSaveWorks) {
         const auto root = plistfile::readDictionary(path);
         ASSERT_TRUE(root == oldRoot || root == newRoot) << (root ? root->dump() : "unreadable");
     }
+
+    // A while later, the next save leaves the settings file alone in the folder.
+    for (const auto& name : folderListing(dir.path())) {
+        age(dir.file(name), std::chrono::minutes(2));
+    }
+    ASSERT_EQ(SettingsStore(path).save(LoginSettings::of(newSettings)), "");
+    EXPECT_EQ(folderListing(dir.path()), std::vector<std::string>{"VirtualFile"});
+}
+
+TEST(KilledSave, ASaveRemovesOnlyTheUsersOwnStaleTemporaryFiles) {
+    const TempDir dir;
+    const std::string path = dir.file("VirtualFile").string();
+    const bool root = ::geteuid() == 0;
+    const auto file = [&](const std::string& name) {
+        writeFile(dir.file(name), "a save's leftover");
+        return true;
+    };
+    const struct {
+        std::string name;
+        std::function<bool(const std::string&)> make;  // false: the row cannot be laid out here
+        std::chrono::seconds age;
+        bool removed;
+    } rows[] = {
+        {".VirtualFile.00112233445566aa", file, std::chrono::minutes(2), true},
+        {".VirtualFile.00112233445566bb", file, std::chrono::seconds(10), false},
+        {".VirtualFile.00112233445566cc",
+         [&](const std::string& name) {
+             return file(name) && root &&
+                    ::chown(dir.file(name).c_str(), kOtherUser, kOtherUser) == 0;
+         },
+         std::chrono::minutes(2), false},
+        {".VirtualFile.tmp", file, std::chrono::minutes(2), false},
+        {".VirtualFile.00112233445566dd.x", file, std::chrono::minutes(2), false},
+        {".Other.00112233445566ee", file, std::chrono::minutes(2), false},
+        {".VirtualFile.00112233445566ff",
+         [&](const std::string& name) { return fs::create_directory(dir.file(name)); },
+         std::chrono::minutes(2), false},
+        {".VirtualFile.0011223344556600",
+         [&](const std::string& name) {
+             fs::create_symlink(dir.file("elsewhere"), dir.file(name));
+             return true;
+         },
+         std::chrono::minutes(2), false},
+    };
+    std::vector<std::string> kept = {"VirtualFile"};
+    for (const auto& row : rows) {
+        if (row.make(row.name)) {
+            age(dir.file(row.name), row.age);
+            if (!row.removed) {
+                kept.push_back(row.name);
+            }
+        } else {
+            fs::remove_all(dir.file(row.name));
+        }
+    }
+    std::sort(kept.begin(), kept.end());
+    ASSERT_EQ(SettingsStore(path).save(LoginSettings::of({{"UserName", "张三"}})), "");
+    EXPECT_EQ(folderListing(dir.path()), kept);
 }

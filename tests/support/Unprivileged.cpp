@@ -87,6 +87,13 @@ nlohmann::json reportOf(UnprivilegedChild child) {
     return report;
 }
 
+bool stillRunning(const UnprivilegedChild& child) {
+    siginfo_t info{};
+    return child.pid > 0 &&
+           ::waitid(P_PID, static_cast<id_t>(child.pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == 0;
+}
+
 nlohmann::json withoutPrivileges(const std::string& scenario, const nlohmann::json& argument,
                                  const std::vector<gid_t>& groups, Account account) {
     return reportOf(startWithoutPrivileges(scenario, argument, groups, account));

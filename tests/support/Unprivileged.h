@@ -54,6 +54,8 @@ UnprivilegedChild startWithoutPrivileges(const std::string& scenario,
                                          const std::vector<gid_t>& groups = {},
                                          Account account = kNobodyAccount);
 nlohmann::json reportOf(UnprivilegedChild child);
+// Whether the child has not ended yet; its end is left for reportOf to collect.
+bool stillRunning(const UnprivilegedChild& child);
 
 // What a child started by startWithoutPrivileges was asked to do, read from its command line.
 struct ScenarioRequest {

@@ -49,3 +49,10 @@ TEST(DemoServer, RefusesAPortThatAnotherServerHolds) {
     DemoServer second(defaultDemoAccounts(), {}, log);
     EXPECT_FALSE(second.bind("127.0.0.1", *port));
 }
+
+TEST(DemoServer, ATlsCertificateItCannotReadMakesItUnusable) {
+    std::ostringstream log;
+    const DemoServer server(defaultDemoAccounts(), {}, log,
+                            DemoTls{"/nonexistent/server.pem", "/nonexistent/server.key"});
+    EXPECT_FALSE(server.usable());
+}

@@ -12,6 +12,8 @@ const char* const kDemoUsage =
     "                   (default: user demo, password demo, domain CORP, any MAC address)\n"
     "  --refuse         refuse every authentication request\n"
     "  --delay-ms N     wait N milliseconds before each answer\n"
+    "  --tls-cert FILE  serve https with this PEM certificate (chain), with --tls-key\n"
+    "  --tls-key FILE   the certificate's PEM private key\n"
     "  --help           show this text\n";
 
 namespace {
@@ -32,6 +34,8 @@ std::optional<int> integerIn(const std::string& text, int lowest, int highest) {
 
 ParsedDemoOptions parseDemoOptions(const std::vector<std::string>& arguments) {
     DemoOptions options;
+    std::optional<std::filesystem::path> certificateFile;
+    std::optional<std::filesystem::path> keyFile;
     for (size_t i = 0; i < arguments.size(); ++i) {
         std::string name = arguments[i];
         std::optional<std::string> inlineValue;
@@ -48,8 +52,8 @@ ParsedDemoOptions parseDemoOptions(const std::vector<std::string>& arguments) {
             }
             return std::nullopt;
         };
-        const bool takesValue =
-            name == "--host" || name == "--port" || name == "--data" || name == "--delay-ms";
+        const bool takesValue = name == "--host" || name == "--port" || name == "--data" ||
+                                name == "--delay-ms" || name == "--tls-cert" || name == "--tls-key";
         if (!takesValue && inlineValue) {
             return {std::nullopt, name + " takes no value"};
         }
@@ -65,6 +69,10 @@ ParsedDemoOptions parseDemoOptions(const std::vector<std::string>& arguments) {
             options.host = *text;
         } else if (name == "--data") {
             options.dataFile = *text;
+        } else if (name == "--tls-cert") {
+            certificateFile = *text;
+        } else if (name == "--tls-key") {
+            keyFile = *text;
         } else if (name == "--port") {
             const auto port = integerIn(*text, 0, 65535);
             if (!port) {
@@ -78,6 +86,12 @@ ParsedDemoOptions parseDemoOptions(const std::vector<std::string>& arguments) {
             }
             options.delay = std::chrono::milliseconds(*delay);
         }
+    }
+    if (certificateFile.has_value() != keyFile.has_value()) {
+        return {std::nullopt, "--tls-cert and --tls-key go together"};
+    }
+    if (certificateFile) {
+        options.tls = DemoTls{*certificateFile, *keyFile};
     }
     return {options, ""};
 }

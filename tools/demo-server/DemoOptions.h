@@ -6,12 +6,19 @@
 #include <string>
 #include <vector>
 
+// A certificate chain and its private key, PEM files: the server then speaks https only.
+struct DemoTls {
+    std::filesystem::path certificateFile;
+    std::filesystem::path keyFile;
+};
+
 struct DemoOptions {
     std::string host = "127.0.0.1";
     int port = 8080;  // 0 picks a free port
     std::optional<std::filesystem::path> dataFile;
     bool refuseAll = false;
     std::chrono::milliseconds delay{0};
+    std::optional<DemoTls> tls;
     bool help = false;
 };
 

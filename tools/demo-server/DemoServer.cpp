@@ -6,15 +6,27 @@
 
 #include "demo-server/DemoLog.h"
 
-DemoServer::DemoServer(DemoAccounts data, DemoBehaviour behaviour, std::ostream& log)
-    : data_(std::move(data)), behaviour_(behaviour), log_(log) {
+namespace {
+
+std::unique_ptr<httplib::Server> serverFor(const std::optional<DemoTls>& tls) {
+    if (!tls) {
+        return std::make_unique<httplib::Server>();
+    }
+    return std::make_unique<httplib::SSLServer>(tls->certificateFile.c_str(), tls->keyFile.c_str());
+}
+
+}  // namespace
+
+DemoServer::DemoServer(DemoAccounts data, DemoBehaviour behaviour, std::ostream& log,
+                       const std::optional<DemoTls>& tls)
+    : data_(std::move(data)), behaviour_(behaviour), log_(log), server_(serverFor(tls)) {
     // The library's default adds SO_REUSEPORT, which would let a second server share the port
     // and take some of the requests; address reuse alone still allows a quick restart.
-    server_.set_socket_options([](socket_t socket) {
+    server_->set_socket_options([](socket_t socket) {
         const int yes = 1;
         setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
     });
-    server_.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
+    server_->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
         answer(request, response);
     });
 }
@@ -25,10 +37,10 @@ DemoServer::~DemoServer() {
 
 std::optional<int> DemoServer::bind(const std::string& host, int port) {
     if (port == 0) {
-        const int chosen = server_.bind_to_any_port(host);
+        const int chosen = server_->bind_to_any_port(host);
         return chosen > 0 ? std::optional<int>(chosen) : std::nullopt;
     }
-    return server_.bind_to_port(host, port) ? std::optional<int>(port) : std::nullopt;
+    return server_->bind_to_port(host, port) ? std::optional<int>(port) : std::nullopt;
 }
 
 bool DemoServer::run() {
@@ -39,7 +51,7 @@ bool DemoServer::run() {
         }
         running_ = true;
     }
-    const bool ended = server_.listen_after_bind();
+    const bool ended = server_->listen_after_bind();
     {
         std::lock_guard lock(stateMutex_);
         running_ = false;
@@ -55,7 +67,7 @@ void DemoServer::stop() {
     // The library ignores a stop that comes before its accept loop has started, so repeat it
     // until run() has returned.
     while (running_) {
-        server_.stop();
+        server_->stop();
         stateChanged_.wait_for(lock, std::chrono::milliseconds(50));
     }
 }

@@ -50,14 +50,21 @@ int main(int argc, char** argv) {
     signal(SIGINT, SIG_DFL);
     signal(SIGTERM, SIG_DFL);
 
-    DemoServer server(std::move(data), {options.refuseAll, options.delay}, std::cout);
+    DemoServer server(std::move(data), {options.refuseAll, options.delay}, std::cout, options.tls);
+    if (!server.usable()) {
+        std::cerr << "vantorix-demo-server: cannot use the TLS certificate "
+                  << options.tls->certificateFile << " with the key " << options.tls->keyFile
+                  << "\n";
+        return 1;
+    }
     const auto port = server.bind(options.host, options.port);
     if (!port) {
         std::cerr << "vantorix-demo-server: cannot listen on " << options.host << ":"
                   << options.port << "\n";
         return 1;
     }
-    std::cout << "listening on http://" << options.host << ":" << *port << std::endl;
+    std::cout << "listening on " << (options.tls ? "https://" : "http://") << options.host << ":"
+              << *port << std::endl;
 
     std::atomic<bool> served{true};
     std::thread runner([&] {
