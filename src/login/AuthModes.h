@@ -8,6 +8,7 @@
 
 #include "host/HostIdentity.h"
 #include "printservice/PrintServerClient.h"
+#include "settings/SettingsKeys.h"
 
 // One login mode, declared once: what the window shows for it, what its request sends and what a
 // refusal says. The controller and the tasks read every mode from loginModes(); a new mode is one
@@ -42,6 +43,3 @@ std::span<const LoginMode> loginModes();
 
 // The mode of a caption; null for any other text.
 const LoginMode* loginModeOf(std::string_view caption);
-
-// The fixed printer entry for card-swipe output, always the first item of SelectPrinter.
-inline constexpr const char* kCardSwipeEntry = "刷卡输出";

@@ -121,15 +121,16 @@ std::optional<UiViewController::Press> UiViewController::pressNow() const {
 }
 
 SettingsValues UiViewController::acceptedValues(const Press& press, host::HostIdentity& identity) {
-    SettingsValues values{press.serverIPMode,
-                          press.mode,
-                          press.server,
-                          press.userName,
-                          press.passWord,
-                          identity.GetMacAddress(),
-                          std::nullopt,
-                          {},
-                          {}};
+    SettingsValues values{
+        press.serverIPMode,
+        press.mode ? std::optional<std::string>(press.mode->caption) : std::nullopt,
+        press.server,
+        press.userName,
+        press.passWord,
+        identity.GetMacAddress(),
+        std::nullopt,
+        {},
+        {}};
     if (press.mode && press.mode->savesDomain) {
         values.domainUser = identity.loginName();
     }

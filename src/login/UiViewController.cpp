@@ -9,7 +9,6 @@
 #include "common/SecretMask.h"
 #include "login/AuthModes.h"
 #include "login/LoginView.h"
-#include "settings/Aes256Text.h"
 #include "settings/SettingsKeys.h"
 
 namespace {
@@ -123,12 +122,17 @@ void UiViewController::GetLocalData() {
 
     if (const auto& mode = settings.serverIPMode) {
         serverIPMode_ = *mode;
-        if (*mode == "2") {
+    }
+    switch (settings.addressLock()) {
+        case AddressLock::Editable:
+            break;
+        case AddressLock::ReadOnly:
             controls().setEnabled(TextOutlet::ServerIP, false);
-        } else if (*mode == "3") {
+            break;
+        case AddressLock::Hidden:
             controls().setHidden(TextOutlet::ServerIP, true);
             controls().setHidden(TextOutlet::ServerIPLabel, true);
-        }
+            break;
     }
     if (const auto& server = settings.serverIp) {
         controls().setStringValue(TextOutlet::ServerIP, *server);
@@ -137,9 +141,9 @@ void UiViewController::GetLocalData() {
     if (const auto& userName = settings.userName) {
         controls().setStringValue(TextOutlet::UserName, *userName);
     }
-    if (const auto& enciphered = settings.passWord) {
-        Log("enpass = %@", {maskedOrNull(enciphered)});
-        const auto password = AES256::aes256_decrypt(*enciphered, kPasswordKey);
+    if (settings.passWord) {
+        Log("enpass = %@", {maskedOrNull(settings.passWord)});
+        const auto password = settings.password();
         Log("pass = %@", {maskedOrNull(password)});
         if (password) {
             controls().setStringValue(TextOutlet::UserPassWord, *password);
@@ -158,16 +162,16 @@ void UiViewController::GetLocalData() {
 }
 
 bool UiViewController::SaveDataToLocal(const SettingsStore& store, const SettingsValues& values) {
-    Log("%@", {values.mode ? values.mode->caption : nullptr});
+    Log("%@", {values.authMode});
     const LoginSettings settings = settingsToSave(values);
     // The cipher of the fixed text "PassWord", never of the user's password: the same hex text on
     // every save, so the log shows which key the saves encipher with and reveals nothing else.
-    Log("endata = %@", {AES256::aes256_encrypt("PassWord", kPasswordKey)});
+    Log("endata = %@", {LoginSettings::cipherOf("PassWord")});
     Log("SaveData = %@", {maskSecrets(settings.dictionary())});
 
-    const std::string failure = store.save(settings);
-    if (!failure.empty()) {
-        Log("save settings fail = %@", {failure});
+    const SaveResult saved = store.save(settings);
+    if (!saved.succeeded()) {
+        Log("save settings fail = %@", {saved.failure().reason});
         return false;
     }
     return true;

@@ -15,9 +15,9 @@
 #include "login/AuthModes.h"
 #include "login/LoginControls.h"
 #include "login/PressTasks.h"
-#include "login/SettingsToSave.h"
 #include "printservice/PrintServerClient.h"
 #include "settings/SettingsStore.h"
+#include "settings/SettingsToSave.h"
 
 class LoginView;
 
@@ -57,9 +57,6 @@ public:
 
     // How long the window stays after a saved login before the process ends.
     static constexpr std::chrono::milliseconds kExitDelay{3000};
-    // The server-address mode when the settings give none: "1" editable, "2" read-only, "3" hidden.
-    static constexpr const char* kDefaultServerIPMode = "1";
-
     // What the controller works with besides its controls, each given at construction: the print
     // server client (whose workstation identity the mode fields show and the saves record) and the
     // settings store it loads from at start and saves to after a login.
@@ -151,7 +148,7 @@ private:
     std::chrono::milliseconds exitDelay_ = kExitDelay;
     std::optional<std::string> user_name_;
     std::optional<std::string> pass_word_;
-    std::string serverIPMode_ = kDefaultServerIPMode;
+    std::string serverIPMode_ = LoginSettings::kEditableServerIPMode;
     // The printer records of the latest accepted reply that was shown; HttpInterface's printer
     // list follows them.
     std::shared_ptr<const nlohmann::json> printers_;

@@ -11,9 +11,8 @@ constexpr const char* kEmptyPasswordCipher = "fb1a42ab707f02e9db887250f60973c0";
 
 // The values of a confirmed user-name-and-password login with the card-swipe entry chosen.
 SettingsValues confirmedValues() {
-    return {"1",       loginModeOf("用户名密码"), "192.0.2.10", "张三",
-            "打印123", "00:0A:FF:10:3C:07",       std::nullopt, "刷卡输出",
-            nullptr};
+    return {"1",          "用户名密码", "192.0.2.10", "张三", "打印123", "00:0A:FF:10:3C:07",
+            std::nullopt, "刷卡输出",   nullptr};
 }
 
 class SaveSettings : public LoginTest {
@@ -78,7 +77,7 @@ TEST(SettingsDictionary, HoldsTheValuesWithTheEncipheredPasswordAndThePrinterId)
          nlohmann::json::object()},
         {"domain mode",
          [](SettingsValues& v) {
-             v.mode = loginModeOf("域名");
+             v.authMode = "域名";
              v.userName = "CORP";
              v.domainUser = "alice";
          },
@@ -88,7 +87,7 @@ TEST(SettingsDictionary, HoldsTheValuesWithTheEncipheredPasswordAndThePrinterId)
           {"DomainUser", "alice"}}},
         {"no mode, no MAC, no password, hidden server field",
          [](SettingsValues& v) {
-             v.mode = nullptr;
+             v.authMode.reset();
              v.mac.reset();
              v.passWord.clear();
              v.serverIPMode = "3";
@@ -127,12 +126,12 @@ TEST_F(SaveSettings, WritesTheDictionaryAndLogsItMasked) {
 
 TEST_F(SaveSettings, ALaterSaveReplacesTheWholeDictionary) {
     SettingsValues domain = confirmedValues();
-    domain.mode = loginModeOf("域名");
+    domain.authMode = "域名";
     domain.domainUser = "alice";
     ASSERT_TRUE(UiViewController::SaveDataToLocal(store(), domain));
     EXPECT_EQ(saved().at("DomainUser"), "alice");
     SettingsValues ip = confirmedValues();
-    ip.mode = loginModeOf("IP地址");
+    ip.authMode = "IP地址";
     ASSERT_TRUE(UiViewController::SaveDataToLocal(store(), ip));
     EXPECT_FALSE(saved().contains("DomainName"));
     EXPECT_FALSE(saved().contains("DomainUser"));
