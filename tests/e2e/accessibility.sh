@@ -61,7 +61,7 @@ push button|取消|||enabled"
 
 # The user field is named by the caption of the chosen mode.
 key Tab Down    # 域名
-wait_for "the user field is named 域名：" tree_has "text|域名：|域名：||"
+wait_for "the user field is named 域名：" tree_has "text|域名：|域名：||enabled"
 wait_for "the mode list is named by its choice" tree_has "combo box|域名|认证方式：|focused|enabled"
 key Up    # 用户名密码
 wait_for "the user field is named 用户名：" tree_has "text|用户名：|用户名：||enabled"
