@@ -1,6 +1,8 @@
 #include "app/AppDelegate.h"
 
 #include <QMainWindow>
+#include <QScreen>
+#include <QScrollArea>
 
 #include "common/Log.h"
 #include "login/LoginView.h"
@@ -14,8 +16,15 @@ void AppDelegate::applicationDidFinishLaunching() {
     auto* view = new LoginView(window_);
     uiViewController_ = std::make_unique<UiViewController>(*view, services_);
     Log("applicationDidFinishLaunching2");
-    window_->setCentralWidget(view);
-    window_->adjustSize();
+    // The window takes the view's size where the screen has room for it; on a smaller screen, or
+    // at a large scale, it is as large as the screen allows and scrolls the view, which follows
+    // the keyboard focus.
+    auto* scroller = new QScrollArea(window_);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setWidget(view);
+    window_->setCentralWidget(scroller);
+    window_->resize(view->sizeHint().boundedTo(window_->screen()->availableGeometry().size()));
     Log("applicationDidFinishLaunching3");
     uiViewController_->test();
 }

@@ -7,6 +7,7 @@
                           presses that control through its accessibility action
    atspi.py set-text PID ROLE NAME TEXT
                           replaces that field's text through its accessibility interface
+   atspi.py running NAME  whether an application of that name is on the accessibility bus
    atspi.py announcements  prints the name of each notification that shows, one per line, until
                           it is stopped; it prints "listening" first."""
 import sys
@@ -68,6 +69,11 @@ def press(pid, role, name):
     action.doAction(names.index("Press") if "Press" in names else 0)
 
 
+def running(name):
+    desktop = pyatspi.Registry.getDesktop(0)
+    return any(app is not None and app.name == name for app in desktop)
+
+
 def set_text(pid, role, name, text):
     find(pid, role, name).queryEditableText().setTextContents(text)
 
@@ -95,6 +101,8 @@ if __name__ == "__main__":
         press(int(sys.argv[2]), sys.argv[3], sys.argv[4])
     elif command == "set-text":
         set_text(int(sys.argv[2]), sys.argv[3], sys.argv[4], sys.argv[5])
+    elif command == "running":
+        sys.exit(0 if running(sys.argv[2]) else 1)
     elif command == "announcements":
         announcements()
     else:
