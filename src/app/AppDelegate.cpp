@@ -24,7 +24,9 @@ void AppDelegate::applicationDidFinishLaunching() {
     scroller->setWidgetResizable(true);
     scroller->setWidget(view);
     window_->setCentralWidget(scroller);
-    window_->resize(view->sizeHint().boundedTo(window_->screen()->availableGeometry().size()));
+    // A screen whose size is not known yet (Wayland before the window shows) bounds nothing.
+    const QSize room = window_->screen()->availableGeometry().size();
+    window_->resize(room.isEmpty() ? view->sizeHint() : view->sizeHint().boundedTo(room));
     Log("applicationDidFinishLaunching3");
     uiViewController_->test();
 }

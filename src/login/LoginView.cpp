@@ -11,6 +11,7 @@
 #include "login/ChoiceListAccessible.h"
 #include "login/PasswordTextEvents.h"
 #include "login/PrinterComboBox.h"
+#include "login/TextFieldAccessible.h"
 #include "ui_LoginView.h"
 
 namespace {
@@ -28,6 +29,7 @@ namespace {
 std::unique_ptr<Ui::LoginView> laidOut(QWidget* view) {
     maskPasswordTextEvents();
     exposeListChoices();
+    exposeFieldTextsWhole();
     auto ui = std::make_unique<Ui::LoginView>();
     ui->setupUi(view);
     return ui;

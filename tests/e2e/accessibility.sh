@@ -42,8 +42,11 @@ wait_for "the announcement listener registers" grep -q "^listening$" "$work/anno
 start_app
 
 # role|name|labelled by|focused|enabled. A selection list is named by its chosen item and labelled
-# by its caption.
+# by its caption. The window scrolls the view where the screen is too small: the area and its
+# viewport are two unnamed fillers.
 wait_for "each control is named by its caption" tree_reads "filler||||enabled
+filler||||enabled
+filler||||enabled
 label|服务器地址：|||enabled
 text|服务器地址：|服务器地址：|focused|enabled
 label|认证方式：|||enabled
@@ -89,6 +92,8 @@ key Tab space
 wait_for "the login is saved" message_is "登录成功"
 wait_for "the message is announced" announced "登录成功"
 wait_for "only 取消 stays usable" tree_reads "filler||||enabled
+filler||||enabled
+filler||||enabled
 label|服务器地址：|||enabled
 text|服务器地址：|服务器地址：||
 label|认证方式：|||enabled

@@ -67,8 +67,10 @@ heard=0
 nudge=0
 said() {
     kill -0 "$orca" 2>/dev/null || fail "Orca ended: $(tail -5 "$work/orca.out")"
-    if spoken | tail -n "+$((heard + 1))" | grep -qF -- "$1"; then
-        heard=$(spoken | wc -l)
+    local at
+    at=$(spoken | tail -n "+$((heard + 1))" | grep -nF -m1 -- "$1" | cut -d: -f1)
+    if [[ -n $at ]]; then
+        heard=$((heard + at))
         return 0
     fi
     nudge=$(((nudge + 1) % 10))
@@ -87,7 +89,7 @@ until_said "服务器地址： text"
 type_text "$server_address"
 # Each list tells its choice on focus and each new choice.
 until_said "认证方式： combo box" Tab
-spoken | tail -n 3 | grep -qF "用户名密码" || fail "the mode list's choice is not spoken on focus"
+until_said "用户名密码"
 until_said "域名" Down
 until_said "用户名密码" Up
 until_said "用户名： text" Tab
@@ -95,16 +97,18 @@ type_text demo
 until_said "密码： password text" Tab
 type_text QxjKw
 until_said "打印机： combo box" Tab
-spoken | tail -n 3 | grep -qF "刷卡输出" || fail "the printer list's choice is not spoken on focus"
-# The fields' texts are read out whole.
-until_said "demo" shift+Tab shift+Tab
-until_said "$server_address" shift+Tab shift+Tab
+until_said "刷卡输出"
+# The fields' texts are read out whole as the focus comes back to them.
+until_said "demo selected" shift+Tab shift+Tab
+until_said "$server_address selected" shift+Tab shift+Tab
 # 验证 with a wrong password: the outcome is spoken.
-until_said "用户名或密码错误" Tab Tab Tab Tab Tab space
+until_said "notification 用户名或密码错误" Tab Tab Tab Tab Tab space
 stop_orca
 trap cleanup EXIT
 echo "--- what Orca said"
 spoken
+# Typing into the password field is heard as masked characters, never as what was typed.
+spoken | grep -qx "\*" || fail "Orca heard no masked character from the password field"
 if spoken | grep -E "^[QxjKw] ?$|QxjKw"; then
     fail "Orca spoke the typed password"
 fi
