@@ -29,9 +29,12 @@ message_is() { [[ $(atspi tree "$app" | grep "^notification|" | cut -d'|' -f2) =
 
 # Orca and speech-dispatcher keep their settings, sockets and logs in the test's folder; the
 # dummy output module plays to ALSA's null device.
+# So does the accessibility bus, started on demand by this session's D-Bus, instead of the home
+# folder that tests running side by side share.
 export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/runtime
 mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher" "$XDG_DATA_HOME"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+dbus-update-activation-environment XDG_RUNTIME_DIR XDG_CONFIG_HOME XDG_DATA_HOME
 cat >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf" <<'CONF'
 AddModule "dummy" "sd_dummy" ""
 DefaultModule dummy
@@ -50,8 +53,8 @@ orca --debug-file="$work/orca.log" >"$work/orca.out" 2>&1 &
 orca=$!
 stop_orca() {
     # Orca writes its debug file out as it ends on a hang-up.
-    kill -HUP "$orca" 2>/dev/null && wait "$orca" 2>/dev/null
-    kill "$speech" 2>/dev/null && wait "$speech" 2>/dev/null
+    { kill -HUP "$orca" && wait "$orca"; } 2>/dev/null || true
+    { kill "$speech" && wait "$speech"; } 2>/dev/null || true
 }
 trap 'stop_orca; cleanup' EXIT
 orca_listening() {

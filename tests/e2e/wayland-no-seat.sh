@@ -24,12 +24,16 @@ message_is() { [[ $(atspi tree "$app" | grep "^notification|" | cut -d'|' -f2) =
 in_tree() { atspi tree "$app" 2>/dev/null | grep -qF "push button|验证|"; }
 
 # A compositor of this test's own, with its runtime folder and configuration in the test's folder.
+# The accessibility bus, started on demand by this session's D-Bus, keeps its socket there too
+# instead of in the home folder that tests running side by side share.
 export XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config
 mkdir -m 700 "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME"
+dbus-update-activation-environment XDG_RUNTIME_DIR XDG_CONFIG_HOME
 weston --backend=headless-backend.so --socket=vantorix-e2e --idle-time=0 >"$work/weston.log" 2>&1 &
 compositor=$!
 stop_compositor() {
-    kill "$compositor" 2>/dev/null && wait "$compositor" 2>/dev/null
+    # weston ends with a failure status when it is stopped.
+    { kill "$compositor" && wait "$compositor"; } 2>/dev/null || true
     cleanup
 }
 trap stop_compositor EXIT

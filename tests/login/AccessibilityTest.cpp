@@ -188,3 +188,39 @@ TEST(LoginViewAccessibility, AFieldThatCannotBeChangedIsReachedReadAndLegible) {
                   "获取mac地址失败");
     }
 }
+
+TEST(LoginViewAccessibility, AFieldTellsOneAttributeRunOverItsWholeText) {
+    LoginView view;
+    view.controls().setStringValue(TextOutlet::UserName, "demo");
+    view.controls().setStringValue(TextOutlet::ServerIP, "127.0.0.1:43031");
+    view.controls().setStringValue(TextOutlet::UserPassWord, "Secret7");
+    // A screen reader reads a text run by run: from each offset to the end of the run found there.
+    const auto readRunByRun = [](QAccessibleTextInterface* text) {
+        QString read;
+        int offset = 0;
+        while (offset < text->characterCount()) {
+            int start = 0;
+            int end = 0;
+            text->attributes(offset, &start, &end);
+            read += text->text(std::max(start, offset), end);
+            offset = std::max(end, offset + 1);
+        }
+        return read;
+    };
+    const struct {
+        const char* field;
+        const char* read;
+    } cases[] = {{"UserName", "demo"}, {"ServerIP", "127.0.0.1:43031"}, {"UserPassWord", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        QAccessibleInterface* field = accessibleOf(view, c.field);
+        ASSERT_NE(field, nullptr);
+        ASSERT_NE(field->textInterface(), nullptr);
+        EXPECT_EQ(readRunByRun(field->textInterface()), QString::fromUtf8(c.read));
+    }
+    // The password field tells its length, never its characters.
+    QAccessibleInterface* password = accessibleOf(view, "UserPassWord");
+    EXPECT_EQ(password->text(QAccessible::Value), "*******");
+    EXPECT_EQ(password->textInterface()->characterCount(), 7);
+    EXPECT_TRUE(password->state().passwordEdit);
+}
