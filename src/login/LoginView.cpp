@@ -19,10 +19,6 @@ namespace {
 // The longest message the status line shows, which sets the line's reserved height.
 constexpr const char* kLongestMessage = "保存登录设置失败";
 
-}  // namespace
-
-namespace {
-
 // The view's widgets, laid out in it before anything that works on them is made. What screen
 // readers are told of the widgets is settled first: Qt keeps the accessible form of a widget from
 // the first event it reports, and laying out reports events.

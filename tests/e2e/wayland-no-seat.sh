@@ -5,17 +5,10 @@
 # editing, is answered, and the program keeps running.
 set -euo pipefail
 here=$(dirname "$0")
-if [[ -z ${VANTORIX_E2E_BUS:-} ]]; then
-    for tool in dbus-run-session weston; do
-        command -v "$tool" >/dev/null ||
-            { echo "SKIPPED: $tool is not installed (scripts/setup.sh installs it)"; exit 77; }
-    done
-    compgen -G "/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so" >/dev/null ||
-        { echo "SKIPPED: Qt's Wayland platform is not installed (scripts/setup.sh installs it)"; exit 77; }
-    /usr/bin/python3 -c "import pyatspi" 2>/dev/null ||
-        { echo "SKIPPED: python3-pyatspi is not installed (scripts/setup.sh installs it)"; exit 77; }
-    VANTORIX_E2E_BUS=1 exec dbus-run-session -- bash "$0" "$@"
-fi
+compgen -G "/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so" >/dev/null ||
+    { echo "SKIPPED: Qt's Wayland platform is not installed (scripts/setup.sh installs it)"; exit 77; }
+# shellcheck source=tests/e2e/private-bus.sh
+source "$here/private-bus.sh" weston -- "$@"
 # shellcheck source=tests/e2e/harness.sh
 source "$here/harness.sh"
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
