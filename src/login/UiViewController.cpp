@@ -101,13 +101,16 @@ void UiViewController::comboBoxSelectionDidChange() {
     Log("%@", {caption});
     const std::optional<AuthMode> mode = caption ? authmode::modeOf(*caption) : std::nullopt;
 
+    // Outside the user name and password mode neither field can be changed. The user field shows
+    // the workstation's identity or why there is none, so it stays readable: read-only rather than
+    // disabled, so that Tab reaches it, screen readers read it and its text keeps its contrast.
     const auto disableFields = [this] {
-        controls().setEnabled(TextOutlet::UserName, false);
+        controls().setEditable(TextOutlet::UserName, false);
         controls().setEnabled(TextOutlet::UserPassWord, false);
     };
     if (mode == AuthMode::UserPassword) {
         controls().setStringValue(TextOutlet::authLabel, "用户名：");
-        controls().setEnabled(TextOutlet::UserName, true);
+        controls().setEditable(TextOutlet::UserName, true);
         controls().setEnabled(TextOutlet::UserPassWord, true);
         controls().setStringValue(TextOutlet::UserName, user_name_.value_or(""));
         controls().setStringValue(TextOutlet::UserPassWord, pass_word_.value_or(""));

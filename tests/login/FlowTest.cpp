@@ -473,31 +473,40 @@ TEST_F(LoginFlow, AnAddressIsSentAndSavedAsHostAndPortOrNotSentAtAll) {
     const std::string port = address.substr(address.find(':') + 1);
     server.reply(200, kAccepted);
     chooseMode("Mac地址");
+    const std::string missing = "请输入服务器地址";
+    const std::string malformed = "服务器地址格式不正确";
     const struct {
         std::string typed;
-        std::string sent;  // empty: refused, nothing sent
+        std::string sent;  // empty: refused, nothing sent, and the message says why
+        std::string refusal = {};
     } cases[] = {
         {address, address},
         {" \t" + address + " \n", address},
+        // An input method's full-width colon and digits: sent and saved in ASCII.
+        {"127.0.0.1\uFF1A" + port, "127.0.0.1:" + port},
+        {"\uFF11\uFF12\uFF17.0.0.1:" + port + "\u3000", "127.0.0.1:" + port},
         {"http://" + address, address},
         {"HtTp://" + address + "/", address},
         {address + "/", address},
         {"localhost:" + port, "localhost:" + port},
-        {"", ""},
-        {"   ", ""},
-        {address + "/x?y=1#", ""},
-        {address + "/vantorix", ""},
-        {address + "?y=1", ""},
-        {address + "#", ""},
-        {address + "//", ""},
-        {"http://http://" + address, ""},
-        {"ftp://" + address, ""},
-        {"user@" + address, ""},
-        {"127.0.0.1 :" + port, ""},
-        {"127.0.0.1\x01:" + port, ""},
-        {"127.0.0.1:0", ""},
-        {"127.0.0.1:65536", ""},
-        {"127.0.0.1:", ""},
+        {"", "", missing},
+        {"   ", "", missing},
+        {"\u3000", "", missing},
+        {address + "/x?y=1#", "", malformed},
+        {address + "/vantorix", "", malformed},
+        {address + "?y=1", "", malformed},
+        {address + "#", "", malformed},
+        {address + "//", "", malformed},
+        {"http://http://" + address, "", malformed},
+        {"ftp://" + address, "", malformed},
+        {"user@" + address, "", malformed},
+        {"127.0.0.1 :" + port, "", malformed},
+        {"127.0.0.1\x01:" + port, "", malformed},
+        {"127.0.0.1:0", "", malformed},
+        {"127.0.0.1:65536", "", malformed},
+        {"127.0.0.1:99999", "", malformed},
+        {"127.0.0.1:", "", malformed},
+        {"host:1/path", "", malformed},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("typed: " + c.typed);
@@ -512,7 +521,7 @@ TEST_F(LoginFlow, AnAddressIsSentAndSavedAsHostAndPortOrNotSentAtAll) {
         EXPECT_TRUE(tasksEnded(pressed, 5000));
         const auto received = server.received();
         if (c.sent.empty()) {
-            EXPECT_EQ(messages(), Lines{"请输入服务器地址"});
+            EXPECT_EQ(messages(), Lines{c.refusal});
             EXPECT_EQ(controls.firstResponder(), TextOutlet::ServerIP);
             EXPECT_EQ(received.size(), before);
             EXPECT_FALSE(std::filesystem::exists(settingsFile));
