@@ -154,8 +154,12 @@ std::optional<UiViewController::Press> UiViewController::beginAuthentication(
     tasks_.beginPress();
     auto press = pressNow();
     if (!press) {
+        // An address that was typed but names no server is told apart from a missing one.
+        const bool missing =
+            printservice::namesNoAddress(controls().stringValue(TextOutlet::ServerIP));
         controls().makeFirstResponder(TextOutlet::ServerIP);
-        controls().setStringValue(TextOutlet::AuthMessageDisplay, "请输入服务器地址");
+        controls().setStringValue(TextOutlet::AuthMessageDisplay,
+                                  missing ? "请输入服务器地址" : "服务器地址格式不正确");
         return std::nullopt;
     }
     controls().setStringValue(TextOutlet::AuthMessageDisplay, statusText);

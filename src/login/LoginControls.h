@@ -46,6 +46,9 @@ public:
     virtual void setStringValue(TextOutlet outlet, const std::string& text) = 0;
 
     virtual void setEnabled(Outlet outlet, bool enabled) = 0;
+    // Whether the user can change a field's text. A field that cannot still takes the focus and is
+    // read and seen whole; captions and the status line are never editable.
+    virtual void setEditable(TextOutlet outlet, bool editable) = 0;
     virtual void setHidden(Outlet outlet, bool hidden) = 0;
 
     // The text the list shows, which is its chosen item's value ("" when none is chosen).

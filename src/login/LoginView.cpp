@@ -8,7 +8,10 @@
 
 #include "common/PropertyList.h"
 #include "login/AuthModes.h"
+#include "login/ChoiceListAccessible.h"
+#include "login/PasswordTextEvents.h"
 #include "login/PrinterComboBox.h"
+#include "login/TextFieldAccessible.h"
 #include "ui_LoginView.h"
 
 namespace {
@@ -16,10 +19,21 @@ namespace {
 // The longest message the status line shows, which sets the line's reserved height.
 constexpr const char* kLongestMessage = "保存登录设置失败";
 
+// The view's widgets, laid out in it before anything that works on them is made. What screen
+// readers are told of the widgets is settled first: Qt keeps the accessible form of a widget from
+// the first event it reports, and laying out reports events.
+std::unique_ptr<Ui::LoginView> laidOut(QWidget* view) {
+    maskPasswordTextEvents();
+    exposeListChoices();
+    exposeFieldTextsWhole();
+    auto ui = std::make_unique<Ui::LoginView>();
+    ui->setupUi(view);
+    return ui;
+}
+
 }  // namespace
 
-LoginView::LoginView(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::LoginView>()) {
-    ui_->setupUi(this);
+LoginView::LoginView(QWidget* parent) : QWidget(parent), ui_(laidOut(this)) {
     ui_->SelectPrinter->setNames({QString::fromUtf8(kCardSwipeEntry)});
     // A value loaded from the settings file comes back whole on the next save; none is longer than
     // the file, while Qt's default limit would cut at 32,767 characters.
@@ -40,6 +54,10 @@ void LoginView::connectInput() {
     connect(ui_->VerifyButton, &QPushButton::clicked, this, &LoginView::verifyPressed);
     connect(ui_->ConfirmButton, &QPushButton::clicked, this, &LoginView::confirmPressed);
     connect(ui_->CancelButton, &QPushButton::clicked, this, &LoginView::cancelPressed);
+    for (QComboBox* list : {static_cast<QComboBox*>(ui_->AuthModeSelect),
+                            static_cast<QComboBox*>(ui_->SelectPrinter)}) {
+        connect(list, &QComboBox::currentIndexChanged, this, [list] { announceChoice(list); });
+    }
 }
 
 void LoginView::reserveStatusLine() {

@@ -37,7 +37,8 @@ std::vector<std::string> fromQt(const QStringList& texts) {
 
 }  // namespace
 
-LoginViewControls::LoginViewControls(const Ui::LoginView& ui) : ui_(ui) {}
+LoginViewControls::LoginViewControls(const Ui::LoginView& ui)
+    : ui_(ui), compositions_{ui.ServerIP, ui.UserName, ui.UserPassWord} {}
 
 LoginViewControls::~LoginViewControls() {
     for (const QMetaObject::Connection& connection : delegateConnections_) {
@@ -111,6 +112,12 @@ void LoginViewControls::setStringValue(TextOutlet outlet, const std::string& tex
 
 void LoginViewControls::setEnabled(Outlet outlet, bool enabled) {
     control(outlet)->setEnabled(enabled);
+}
+
+void LoginViewControls::setEditable(TextOutlet outlet, bool editable) {
+    if (auto* field = qobject_cast<QLineEdit*>(textControl(outlet))) {
+        field->setReadOnly(!editable);
+    }
 }
 
 void LoginViewControls::setHidden(Outlet outlet, bool hidden) {
@@ -191,8 +198,12 @@ void LoginViewControls::setItemsWithObjectValues(ListOutlet outlet,
 void LoginViewControls::makeFirstResponder(std::optional<Outlet> outlet) {
     if (!outlet) {
         // A field's text is final as typed; only a composition still open in the input method is
-        // not, and it is committed. The focus stays where the user left it.
-        QGuiApplication::inputMethod()->commit();
+        // not, and it is committed. The input method is not asked otherwise: where the platform
+        // has none (Wayland without a seat), asking it ends the program. The focus stays where the
+        // user left it.
+        if (compositions_.isOpen()) {
+            QGuiApplication::inputMethod()->commit();
+        }
         return;
     }
     // A hidden or disabled control cannot hold the focus; it then stays where it is.

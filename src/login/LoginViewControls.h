@@ -3,6 +3,7 @@
 #include <QMetaObject>
 #include <array>
 
+#include "login/CompositionWatch.h"
 #include "login/LoginControls.h"
 
 namespace Ui {
@@ -11,8 +12,8 @@ class LoginView;
 class QComboBox;
 class QWidget;
 
-// The control contract carried out on the widgets of the login view. The view holds it, so it
-// lives exactly as long as the widgets it works on.
+// The control contract carried out on the widgets of the login view, which are laid out before it
+// is made. The view holds it, so it lives exactly as long as the widgets it works on.
 class LoginViewControls final : public LoginControls {
 public:
     explicit LoginViewControls(const Ui::LoginView& ui);
@@ -23,6 +24,7 @@ public:
     std::string stringValue(TextOutlet outlet) override;
     void setStringValue(TextOutlet outlet, const std::string& text) override;
     void setEnabled(Outlet outlet, bool enabled) override;
+    void setEditable(TextOutlet outlet, bool editable) override;
     void setHidden(Outlet outlet, bool hidden) override;
     std::string stringValue(ListOutlet outlet) override;
     void selectItemAtIndex(ListOutlet outlet, int index) override;
@@ -42,6 +44,7 @@ private:
     QComboBox* list(ListOutlet outlet) const;
 
     const Ui::LoginView& ui_;
+    CompositionWatch compositions_;
     // Each list's connection to its delegate, cut when the delegate or these controls go.
     std::array<QMetaObject::Connection, 2> delegateConnections_;
 };

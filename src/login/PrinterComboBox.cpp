@@ -4,6 +4,7 @@
 #include <QItemDelegate>
 #include <QListView>
 #include <QProxyStyle>
+#include <QScreen>
 #include <QStylePainter>
 #include <QTextLayout>
 #include <QToolTip>
@@ -65,7 +66,7 @@ PrinterComboBox::PrinterComboBox(QWidget* parent)
     setItemDelegate(new PrinterRowDelegate(this));
     if (auto* list = qobject_cast<QListView*>(view())) {
         list->setUniformItemSizes(true);
-        list->setTextElideMode(Qt::ElideRight);
+        list->setTextElideMode(Qt::ElideMiddle);
     }
 }
 
@@ -92,6 +93,22 @@ void PrinterComboBox::chooseName(const QString& name) {
     setCurrentIndex(printers_->rowOf(name));
 }
 
+void PrinterComboBox::showPopup() {
+    // The rows need the widest name, their margins and the scroll bar; the screen bounds them.
+    QAbstractItemView* rows = view();
+    const QFontMetrics metrics(rows->font());
+    int widest = 0;
+    for (int row = 0; row < count(); ++row) {
+        widest = std::max(widest, metrics.horizontalAdvance(itemText(row)));
+    }
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, rows) +
+                             rows->frameWidth() + metrics.averageCharWidth()) +
+                        style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, rows);
+    const int screenWidth = screen() ? screen()->availableGeometry().width() : widest + margins;
+    rows->setMinimumWidth(std::min(widest + margins, screenWidth));
+    QComboBox::showPopup();
+}
+
 bool PrinterComboBox::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         const QString whole =
@@ -111,6 +128,6 @@ void PrinterComboBox::paintEvent(QPaintEvent*) {
     const QRect field =
         style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
     option.currentText =
-        option.fontMetrics.elidedText(option.currentText, Qt::ElideRight, field.width() - 2);
+        option.fontMetrics.elidedText(option.currentText, Qt::ElideMiddle, field.width() - 2);
     painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }

@@ -7,8 +7,11 @@
 class PrinterListModel;
 
 // The printer list. It holds the server's exact names and shows each safely (displayedPrinterName);
-// the closed box elides a long name and shows the whole of it on hover; the open list shows a
-// bounded number of rows and scrolls, however many printers there are.
+// the closed box shortens a long name in the middle, so that names that differ only at the end
+// stay apart, and shows the whole of it on hover; the open list is as wide as its longest name,
+// within the screen, shortens only what is wider still in the middle, and shows a bounded number
+// of rows and scrolls, however many printers there are. Each row's accessible name is its whole
+// name.
 class PrinterComboBox : public QComboBox {
     Q_OBJECT
 
@@ -21,6 +24,8 @@ public:
     // The exact name of the chosen printer, or nothing when none is chosen.
     std::optional<QString> chosenName() const;
     void chooseName(const QString& name);
+
+    void showPopup() override;
 
 protected:
     bool event(QEvent* event) override;

@@ -82,18 +82,22 @@ void UiViewController::comboBoxSelectionDidChange() {
         controls().objectValueOfSelectedItem(ListOutlet::AuthModeSelect);
     Log("%@", {caption});
     const LoginMode* mode = caption ? loginModeOf(*caption) : nullptr;
-    const auto enableFields = [this](bool enabled) {
-        controls().setEnabled(TextOutlet::UserName, enabled);
-        controls().setEnabled(TextOutlet::UserPassWord, enabled);
+
+    // Outside the typed mode neither field can be changed. The user field shows the workstation's
+    // identity or why there is none, so it stays readable: read-only rather than disabled, so that
+    // Tab reaches it, screen readers read it and its text keeps its contrast.
+    const auto allowTyping = [this](bool typed) {
+        controls().setEditable(TextOutlet::UserName, typed);
+        controls().setEnabled(TextOutlet::UserPassWord, typed);
     };
     if (!mode) {
         Log("disable");
-        enableFields(false);
+        allowTyping(false);
         return;
     }
     controls().setStringValue(TextOutlet::authLabel, mode->fieldLabel);
     if (mode->typed()) {
-        enableFields(true);
+        allowTyping(true);
         controls().setStringValue(TextOutlet::UserName, user_name_.value_or(""));
         controls().setStringValue(TextOutlet::UserPassWord, pass_word_.value_or(""));
         return;
@@ -101,7 +105,7 @@ void UiViewController::comboBoxSelectionDidChange() {
     controls().setStringValue(
         TextOutlet::UserName,
         mode->workstationValue(client_.identity()).value_or(mode->noWorkstationValue));
-    enableFields(false);
+    allowTyping(false);
 }
 
 void UiViewController::GetLocalData() {

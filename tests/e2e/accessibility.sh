@@ -37,8 +37,11 @@ wait_for "the announcement listener registers" grep -q "^listening$" "$work/anno
 start_app
 
 # role|name|labelled by|focused|enabled. A selection list is named by its chosen item and labelled
-# by its caption.
+# by its caption. The window scrolls the view where the screen is too small: the area and its
+# viewport are two unnamed fillers.
 wait_for "each control is named by its caption" tree_reads "filler||||enabled
+filler||||enabled
+filler||||enabled
 label|服务器地址：|||enabled
 text|服务器地址：|服务器地址：|focused|enabled
 label|认证方式：|||enabled
@@ -56,7 +59,7 @@ push button|取消|||enabled"
 
 # The user field is named by the caption of the chosen mode.
 key Tab Down    # 域名
-wait_for "the user field is named 域名：" tree_has "text|域名：|域名：||"
+wait_for "the user field is named 域名：" tree_has "text|域名：|域名：||enabled"
 wait_for "the mode list is named by its choice" tree_has "combo box|域名|认证方式：|focused|enabled"
 key Up    # 用户名密码
 wait_for "the user field is named 用户名：" tree_has "text|用户名：|用户名：||enabled"
@@ -84,6 +87,8 @@ key Tab space
 wait_for "the login is saved" message_is "登录成功"
 wait_for "the message is announced" announced "登录成功"
 wait_for "only 取消 stays usable" tree_reads "filler||||enabled
+filler||||enabled
+filler||||enabled
 label|服务器地址：|||enabled
 text|服务器地址：|服务器地址：||
 label|认证方式：|||enabled

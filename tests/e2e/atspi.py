@@ -3,6 +3,11 @@
    atspi.py tree PID      one line per control: role|name|labelled by|focused|enabled
    atspi.py centre PID ROLE NAME
                           the screen position of the middle of that control: "x y"
+   atspi.py press PID ROLE NAME
+                          presses that control through its accessibility action
+   atspi.py set-text PID ROLE NAME TEXT
+                          replaces that field's text through its accessibility interface
+   atspi.py running NAME  whether an application of that name is on the accessibility bus
    atspi.py announcements  prints the name of each notification that shows, one per line, until
                           it is stopped; it prints "listening" first."""
 import sys
@@ -45,14 +50,32 @@ def tree(pid):
                             "enabled" if state.contains(pyatspi.STATE_ENABLED) else ""]))
 
 
-def centre(pid, role, name):
+def find(pid, role, name):
     for frame in application(pid):
         for node in controls(frame):
             if node.getRoleName() == role and node.name == name:
-                extents = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-                print(extents.x + extents.width // 2, extents.y + extents.height // 2)
-                return
+                return node
     sys.exit(f"no {role} named {name}")
+
+
+def centre(pid, role, name):
+    extents = find(pid, role, name).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    print(extents.x + extents.width // 2, extents.y + extents.height // 2)
+
+
+def press(pid, role, name):
+    action = find(pid, role, name).queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    action.doAction(names.index("Press") if "Press" in names else 0)
+
+
+def running(name):
+    desktop = pyatspi.Registry.getDesktop(0)
+    return any(app is not None and app.name == name for app in desktop)
+
+
+def set_text(pid, role, name, text):
+    find(pid, role, name).queryEditableText().setTextContents(text)
 
 
 def announcements():
@@ -74,6 +97,12 @@ if __name__ == "__main__":
         tree(int(sys.argv[2]))
     elif command == "centre":
         centre(int(sys.argv[2]), sys.argv[3], sys.argv[4])
+    elif command == "press":
+        press(int(sys.argv[2]), sys.argv[3], sys.argv[4])
+    elif command == "set-text":
+        set_text(int(sys.argv[2]), sys.argv[3], sys.argv[4], sys.argv[5])
+    elif command == "running":
+        sys.exit(0 if running(sys.argv[2]) else 1)
     elif command == "announcements":
         announcements()
     else:

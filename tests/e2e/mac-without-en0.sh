@@ -56,8 +56,9 @@ key Down Down   # 用户名密码, 域名, Mac地址
 wait_for "the MAC mode probes the interfaces" \
     logged "no en0: MAC address of eth0, the interface of the default route"
 
-# The user and password fields are disabled now: the printer list, then Verify, then Confirm.
-key Tab Tab space    # Verify
+# The user field is read-only now and the password field disabled: the user field, the printer
+# list, then Verify, then Confirm.
+key Tab Tab Tab space    # Verify
 wait_for "Verify is accepted" grep -q "authByMac.* -> accepted" "$work/server.log"
 key Tab space        # Confirm
 wait_for "Confirm saves" logged "SaveData = "

@@ -1,11 +1,19 @@
 // What a screen reader is told about the window: each control by the caption a sighted user reads,
-// the status line by its message, and no internal name anywhere.
+// the status line by its message, and no internal name anywhere; a field that cannot be changed is
+// still reached, read and seen.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
+#include <QHash>
+#include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSet>
+#include <QtTest/QTest>
+#include <algorithm>
+#include <cmath>
 
 #include "login/LoginView.h"
 
@@ -101,4 +109,118 @@ TEST(LoginViewAccessibility, TheStatusLineIsANotificationNamedByItsMessage) {
         EXPECT_EQ(status->text(QAccessible::Description), "");
     }
     EXPECT_EQ(view.findChild<QLabel*>("AuthMessageDisplay")->text(), "打印机刷新成功");
+}
+
+namespace {
+
+// The WCAG contrast ratio of two colours.
+double contrast(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    const double lighter = std::max(luminance(a), luminance(b));
+    const double darker = std::min(luminance(a), luminance(b));
+    return (lighter + 0.05) / (darker + 0.05);
+}
+
+// The contrast of a field's text as drawn: its background is the colour drawn most often inside
+// it, its text the colour drawn farthest from that.
+double drawnContrast(QWidget* field) {
+    const QImage image = field->grab().toImage();
+    QHash<QRgb, int> counts;
+    for (int y = 3; y < image.height() - 3; ++y) {
+        for (int x = 3; x < image.width() - 3; ++x) {
+            ++counts[image.pixel(x, y)];
+        }
+    }
+    QRgb background = 0;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            background = it.key();
+        }
+    }
+    double best = 1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        best = std::max(best, contrast(QColor(background), QColor(it.key())));
+    }
+    return best;
+}
+
+QPalette darkPalette() {
+    QPalette dark(QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::Base, QColor(0x23, 0x23, 0x23));
+    dark.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+    return dark;
+}
+
+}  // namespace
+
+TEST(LoginViewAccessibility, AFieldThatCannotBeChangedIsReachedReadAndLegible) {
+    for (const QPalette& palette : {QApplication::palette(), darkPalette()}) {
+        LoginView view;
+        view.setPalette(palette);
+        view.show();
+        QApplication::setActiveWindow(&view);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+        view.controls().setStringValue(TextOutlet::UserName, "获取mac地址失败");
+        view.controls().setEditable(TextOutlet::UserName, false);
+        auto* user = view.findChild<QLineEdit*>("UserName");
+        EXPECT_GE(drawnContrast(user), 4.5);
+
+        view.findChild<QWidget*>("AuthModeSelect")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), user) << "Tab reaches the field";
+        QTest::keyClicks(user, "x");
+        QTest::keyClick(user, Qt::Key_Backspace);
+        EXPECT_EQ(user->text(), "获取mac地址失败") << "the field cannot be changed";
+
+        QAccessibleInterface* field = QAccessible::queryAccessibleInterface(user);
+        EXPECT_TRUE(field->state().readOnly);
+        EXPECT_FALSE(field->state().disabled);
+        EXPECT_EQ(field->textInterface()->text(0, field->textInterface()->characterCount()),
+                  "获取mac地址失败");
+    }
+}
+
+TEST(LoginViewAccessibility, AFieldTellsOneAttributeRunOverItsWholeText) {
+    LoginView view;
+    view.controls().setStringValue(TextOutlet::UserName, "demo");
+    view.controls().setStringValue(TextOutlet::ServerIP, "127.0.0.1:43031");
+    view.controls().setStringValue(TextOutlet::UserPassWord, "Secret7");
+    // A screen reader reads a text run by run: from each offset to the end of the run found there.
+    const auto readRunByRun = [](QAccessibleTextInterface* text) {
+        QString read;
+        int offset = 0;
+        while (offset < text->characterCount()) {
+            int start = 0;
+            int end = 0;
+            text->attributes(offset, &start, &end);
+            read += text->text(std::max(start, offset), end);
+            offset = std::max(end, offset + 1);
+        }
+        return read;
+    };
+    const struct {
+        const char* field;
+        const char* read;
+    } cases[] = {{"UserName", "demo"}, {"ServerIP", "127.0.0.1:43031"}, {"UserPassWord", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        QAccessibleInterface* field = accessibleOf(view, c.field);
+        ASSERT_NE(field, nullptr);
+        ASSERT_NE(field->textInterface(), nullptr);
+        EXPECT_EQ(readRunByRun(field->textInterface()), QString::fromUtf8(c.read));
+    }
+    // The password field tells its length, never its characters.
+    QAccessibleInterface* password = accessibleOf(view, "UserPassWord");
+    EXPECT_EQ(password->text(QAccessible::Value), "*******");
+    EXPECT_EQ(password->textInterface()->characterCount(), 7);
+    EXPECT_TRUE(password->state().passwordEdit);
 }

@@ -474,16 +474,19 @@ TEST_F(LoginFlow, AnAddressIsSentAndSavedAsHostAndPortOrNotSentAtAll) {
     server.reply(200, kAccepted);
     chooseMode("Mac地址");
     // One row of each way through the flow; every form of address is tabled in the address tests.
+    const std::string missing = "请输入服务器地址";
+    const std::string malformed = "服务器地址格式不正确";
     const struct {
         std::string typed;
-        std::string sent;  // empty: refused, nothing sent
+        std::string sent;  // empty: refused, nothing sent, and the message says why
+        std::string refusal = {};
     } cases[] = {
         {address, address},
         // Sent and saved in its plain form, not as typed.
         {" HtTp://" + address + "/ ", address},
         {"localhost:" + port, "localhost:" + port},
-        {"", ""},
-        {"ftp://" + address, ""},
+        {"", "", missing},
+        {"ftp://" + address, "", malformed},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("typed: " + c.typed);
@@ -498,7 +501,7 @@ TEST_F(LoginFlow, AnAddressIsSentAndSavedAsHostAndPortOrNotSentAtAll) {
         EXPECT_TRUE(tasksEnded(pressed, 5000));
         const auto received = server.received();
         if (c.sent.empty()) {
-            EXPECT_EQ(messages(), Lines{"请输入服务器地址"});
+            EXPECT_EQ(messages(), Lines{c.refusal});
             EXPECT_EQ(controls.firstResponder(), TextOutlet::ServerIP);
             EXPECT_EQ(received.size(), before);
             EXPECT_FALSE(std::filesystem::exists(settingsFile));

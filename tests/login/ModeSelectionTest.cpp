@@ -36,7 +36,7 @@ TEST_F(ModeSelection, EachModeSetsItsCaptionIdentityAndFields) {
         const char* caption;
         const char* user;
         const char* password;  // the password field's text afterwards
-        bool editable;         // both fields
+        bool editable;         // both fields: the user field read-only, the password disabled
     } cases[] = {
         {"域名", "域名：", "CORP", "typed-pass", false},
         {"Mac地址", "Mac地址：", "00:0A:FF:10:3C:07", "typed-pass", false},
@@ -51,7 +51,8 @@ TEST_F(ModeSelection, EachModeSetsItsCaptionIdentityAndFields) {
         EXPECT_EQ(controls[TextOutlet::authLabel].text, c.caption);
         EXPECT_EQ(controls[TextOutlet::UserName].text, c.user);
         EXPECT_EQ(controls[TextOutlet::UserPassWord].text, c.password);
-        EXPECT_EQ(controls[TextOutlet::UserName].enabled, c.editable);
+        EXPECT_EQ(controls[TextOutlet::UserName].editable, c.editable);
+        EXPECT_TRUE(controls[TextOutlet::UserName].enabled);
         EXPECT_EQ(controls[TextOutlet::UserPassWord].enabled, c.editable);
         EXPECT_EQ(log.lines(), (Lines{"change", c.mode}));
     }
@@ -66,7 +67,7 @@ TEST_F(ModeSelection, AProbeThatFailsShowsItsTextInTheUserField) {
         SCOPED_TRACE(c.mode);
         choose(c.mode);
         EXPECT_EQ(controls[TextOutlet::UserName].text, c.shown);
-        EXPECT_FALSE(controls[TextOutlet::UserName].enabled);
+        EXPECT_FALSE(controls[TextOutlet::UserName].editable);
         EXPECT_FALSE(controls[TextOutlet::UserPassWord].enabled);
         EXPECT_EQ(controls[TextOutlet::UserPassWord].text, "typed-pass");
     }
@@ -78,9 +79,9 @@ TEST_F(ModeSelection, AnEmptyDomainIsShownAsItIs) {
     EXPECT_EQ(controls[TextOutlet::UserName].text, "");
 }
 
-TEST_F(ModeSelection, NoChosenModeDisablesBothFieldsAndKeepsTheRest) {
+TEST_F(ModeSelection, NoChosenModeLocksBothFieldsAndKeepsTheRest) {
     choose("not an item");
-    EXPECT_FALSE(controls[TextOutlet::UserName].enabled);
+    EXPECT_FALSE(controls[TextOutlet::UserName].editable);
     EXPECT_FALSE(controls[TextOutlet::UserPassWord].enabled);
     EXPECT_EQ(log.lines(), (Lines{"change", "(null)", "disable"}));
     EXPECT_EQ(controls[TextOutlet::authLabel].text, "用户名：");

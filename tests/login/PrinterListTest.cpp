@@ -2,11 +2,16 @@
 // still reads and saves the exact names.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QHelpEvent>
+#include <QScreen>
 #include <QStyleOptionComboBox>
 #include <QToolTip>
+#include <QtTest/QTest>
+#include <algorithm>
 
 #include "login/LoginView.h"
 #include "login/PrinterNames.h"
@@ -110,4 +115,30 @@ TEST(PrinterListWindow, ASavedPrinterAddedAtStartIsChosenByItsExactName) {
     EXPECT_EQ(controls.objectValues(ListOutlet::SelectPrinter), (Lines{"刷卡输出", "二楼\t黑白"}));
     EXPECT_EQ(controls.stringValue(ListOutlet::SelectPrinter), "二楼\t黑白");
     EXPECT_EQ(printerBox(view)->currentText(), QString::fromUtf16(u"二楼\uFFFD黑白"));
+}
+
+TEST(PrinterListWindow, LongNamesThatDifferAtTheEndAreToldApart) {
+    LoginView view;
+    const Lines names = {"刷卡输出", "财务部三楼东侧彩色激光多功能复印扫描一体机 C3001",
+                         "财务部三楼东侧彩色激光多功能复印扫描一体机 C3002"};
+    view.controls().setItemsWithObjectValues(ListOutlet::SelectPrinter, names);
+    view.show();
+    QComboBox* box = printerBox(view);
+    box->showPopup();
+    QAbstractItemView* rows = box->view();
+    ASSERT_TRUE(QTest::qWaitFor([rows] { return rows->isVisible(); }));
+    // The open list is as wide as the longest name, or as the screen.
+    const int longest = rows->fontMetrics().horizontalAdvance(QString::fromStdString(names[2]));
+    const int screenWidth = box->screen()->availableGeometry().width();
+    EXPECT_GE(rows->viewport()->width(), std::min(longest, screenWidth - 40));
+    // Each row is heard by its whole name.
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(rows);
+    ASSERT_NE(list, nullptr);
+    QStringList heard;
+    for (int i = 0; i < list->childCount(); ++i) {
+        heard << list->child(i)->text(QAccessible::Name);
+    }
+    EXPECT_EQ(heard, (QStringList{"刷卡输出", QString::fromStdString(names[1]),
+                                  QString::fromStdString(names[2])}));
+    box->hidePopup();
 }

@@ -83,6 +83,11 @@ void RecordingControls::setEnabled(Outlet outlet, bool enabled) {
     controls_[outlet].enabled = enabled;
 }
 
+void RecordingControls::setEditable(TextOutlet outlet, bool editable) {
+    record(outlet, editable ? "setEditable(YES)" : "setEditable(NO)");
+    controls_[outlet].editable = editable;
+}
+
 void RecordingControls::setHidden(Outlet outlet, bool hidden) {
     record(outlet, hidden ? "setHidden(YES)" : "setHidden(NO)");
     controls_[outlet].hidden = hidden;

@@ -14,6 +14,7 @@ public:
     struct Control {
         std::string text;
         bool enabled = true;
+        bool editable = true;
         bool hidden = false;
         std::vector<std::string> items;
         int selected = -1;
@@ -24,6 +25,7 @@ public:
     std::string stringValue(TextOutlet outlet) override;
     void setStringValue(TextOutlet outlet, const std::string& text) override;
     void setEnabled(Outlet outlet, bool enabled) override;
+    void setEditable(TextOutlet outlet, bool editable) override;
     void setHidden(Outlet outlet, bool hidden) override;
     std::string stringValue(ListOutlet outlet) override;
     void selectItemAtIndex(ListOutlet outlet, int index) override;

@@ -83,6 +83,10 @@ UNPRIVILEGED_SCENARIO(SaveWithoutProc) {
     for (int i = 0; i < argument.at("times").get<int>(); ++i) {
         failed += store.save(LoginSettings::of({{"UserName", "张三"}})).succeeded() ? 0 : 1;
     }
+    // The process's end reads /proc again (LeakSanitizer does, in a sanitizer build).
+    if (withoutProc) {
+        ::mount("proc", "/proc", "proc", 0, nullptr);
+    }
     return {{"withoutProc", withoutProc}, {"failed", failed}};
 }
 

@@ -99,7 +99,7 @@ TEST_F(Start, TheSavedModeStartsTheWindowInThatModesState) {
     EXPECT_EQ(child<QLabel>(window, "authLabel")->text(), "Mac地址：");
     auto* user = child<QLineEdit>(window, "UserName");
     EXPECT_EQ(user->text(), "00:0A:FF:10:3C:07");
-    EXPECT_FALSE(user->isEnabled());
+    EXPECT_TRUE(user->isReadOnly());
     EXPECT_FALSE(child<QLineEdit>(window, "UserPassWord")->isEnabled());
     EXPECT_EQ(delegate.uiViewController()->user_name(), "00:0A:FF:10:3C:07");
 }

@@ -46,7 +46,7 @@ TEST_F(ViewOwnership, AWindowThatOutlivesTheDelegateCallsNothingAnyMore) {
     QTest::mouseClick(child<QPushButton>(*window, "ConfirmButton"), Qt::LeftButton);
     QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(child<QLabel>(*window, "authLabel")->text(), "用户名：");
-    EXPECT_TRUE(child<QLineEdit>(*window, "UserName")->isEnabled());
+    EXPECT_FALSE(child<QLineEdit>(*window, "UserName")->isReadOnly());
     EXPECT_TRUE(child<QLabel>(*window, "AuthMessageDisplay")->isHidden());
     EXPECT_EQ(child<QLabel>(*window, "AuthMessageDisplay")->text(), "");
     window.reset();

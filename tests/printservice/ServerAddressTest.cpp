@@ -4,6 +4,7 @@
 #include "printservice/ServerAddress.h"
 
 using printservice::isHttpsAddress;
+using printservice::namesNoAddress;
 using printservice::serverAddressOf;
 
 TEST(ServerAddress, HostAndPortFormsAreAcceptedAsTheHostAndPort) {
@@ -23,6 +24,13 @@ TEST(ServerAddress, HostAndPortFormsAreAcceptedAsTheHostAndPort) {
         {"[::1]", "[::1]"},
         {"[2001:db8::7]:8080/", "[2001:db8::7]:8080"},
         {"[::ffff:192.0.2.1]:80", "[::ffff:192.0.2.1]:80"},
+        // What a Chinese input method types: full-width colon, digits, letters, stops, slashes and
+        // spaces, alone or mixed with ASCII.
+        {"127.0.0.1\uFF1A43031", "127.0.0.1:43031"},
+        {"\uFF11\uFF19\uFF12\uFF0E\uFF10\uFF0E\uFF12\uFF0E\uFF11\uFF10", "192.0.2.10"},
+        {"\u3000\uFF48\uFF54\uFF54\uFF50\uFF1A\uFF0F\uFF0FPrint\uFF0D\uFF11.example\uFF0F\u3000",
+         "Print-1.example"},
+        {"\uFF3B::1\uFF3D\uFF1A\uFF18\uFF10", "[::1]:80"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -114,6 +122,13 @@ TEST(ServerAddress, AnythingElseIsRefused) {
         ".example",
         "example.",
         "打印.example",
+        // Full-width forms that still name no valid address, and characters next to the range.
+        "127.0.0.1\uFF1A99999",
+        "host\uFF1A1\uFF0Fpath",
+        "127\u30020\u30020\u30021",
+        "192.0.2.10\uFF00",
+        "192.0.2.10\uFF5F",
+        "\uFF41\uFF5E",
         // Numbers that the C library and libcurl read as another IPv4 address.
         "10.0.0x1",
         "0x7f.1",
@@ -126,4 +141,15 @@ TEST(ServerAddress, AnythingElseIsRefused) {
     }
     EXPECT_EQ(serverAddressOf(std::string(64, 'a') + ".example"), std::nullopt);
     EXPECT_EQ(serverAddressOf(std::string_view("192.0.2.10\0:80", 14)), std::nullopt);
+}
+
+TEST(ServerAddress, OnlyWhiteSpaceNamesNoAddress) {
+    for (const char* typed : {"", " \t\r\n", "\u3000", " \u3000\t"}) {
+        SCOPED_TRACE(typed);
+        EXPECT_TRUE(namesNoAddress(typed));
+    }
+    for (const char* typed : {"127.0.0.1:99999", "host:1/path", "\uFF1A", "x"}) {
+        SCOPED_TRACE(typed);
+        EXPECT_FALSE(namesNoAddress(typed));
+    }
 }
