@@ -50,7 +50,7 @@ UiViewController::UiViewController(LoginView& view, Services services)
 UiViewController::UiViewController(LoginControls& controls, Services services)
     : UiViewController(nullptr, &controls, std::move(services)) {}
 
-LoginView* UiViewController::view() const {
+LoginView* UiViewController::loginView() const {
     return view_;
 }
 

@@ -78,7 +78,7 @@ public:
     ~UiViewController() override = default;
 
     // The view, or nothing once it has been destroyed or when the controller has none.
-    LoginView* view() const;
+    LoginView* loginView() const;
 
     void test();
     void GetLocalData();
