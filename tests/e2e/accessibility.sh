@@ -7,7 +7,7 @@
 set -euo pipefail
 here=$(dirname "$0")
 # shellcheck source=tests/e2e/session-bus.sh
-source "$here/session-bus.sh"
+source "$here/session-bus.sh" -- "$@"
 # shellcheck source=tests/e2e/harness.sh
 source "$here/harness.sh"
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1

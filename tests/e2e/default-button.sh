@@ -87,7 +87,7 @@ for pressed in Return KP_Enter; do
     wait_for_exit    # three seconds after the login
     (($(grep -c "SaveData = " "$work/app.log") == 1)) ||
         fail "$pressed in the open list pressed Confirm"
-    grep "SaveData = " "$work/app.log" | grep -q '"select_printer_name" *: *"刷卡输出"' ||
+    grep -q '"select_printer_name" *: *"刷卡输出"' <<<"$(grep "SaveData = " "$work/app.log")" ||
         fail "the item picked with $pressed is not the one saved"
 done
 echo "PASSED"

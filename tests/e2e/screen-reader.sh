@@ -6,8 +6,8 @@
 # typed password character.
 set -euo pipefail
 here=$(dirname "$0")
-# shellcheck source=tests/e2e/private-bus.sh
-source "$here/private-bus.sh" orca speech-dispatcher -- "$@"
+# shellcheck source=tests/e2e/session-bus.sh
+source "$here/session-bus.sh" orca speech-dispatcher -- "$@"
 # shellcheck source=tests/e2e/harness.sh
 source "$here/harness.sh"
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
@@ -104,7 +104,7 @@ trap cleanup EXIT
 echo "--- what Orca said"
 spoken
 # Typing into the password field is heard as masked characters, never as what was typed.
-spoken | grep -qx "\*" || fail "Orca heard no masked character from the password field"
+grep -qx "\*" <<<"$(spoken)" || fail "Orca heard no masked character from the password field"
 if spoken | grep -E "^[QxjKw] ?$|QxjKw"; then
     fail "Orca spoke the typed password"
 fi

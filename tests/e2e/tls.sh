@@ -7,7 +7,7 @@
 set -euo pipefail
 here=$(dirname "$0")
 # shellcheck source=tests/e2e/session-bus.sh
-source "$here/session-bus.sh"
+source "$here/session-bus.sh" -- "$@"
 # shellcheck source=tests/e2e/harness.sh
 source "$here/harness.sh"
 # shellcheck source=tests/support/test-ca.sh

@@ -7,14 +7,16 @@ set -euo pipefail
 here=$(dirname "$0")
 compgen -G "/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so" >/dev/null ||
     { echo "SKIPPED: Qt's Wayland platform is not installed (scripts/setup.sh installs it)"; exit 77; }
-# shellcheck source=tests/e2e/private-bus.sh
-source "$here/private-bus.sh" weston -- "$@"
+# shellcheck source=tests/e2e/session-bus.sh
+source "$here/session-bus.sh" weston -- "$@"
 # shellcheck source=tests/e2e/harness.sh
 source "$here/harness.sh"
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 atspi() { /usr/bin/python3 "$here/atspi.py" "$@"; }
 message_is() { [[ $(atspi tree "$app" | grep "^notification|" | cut -d'|' -f2) == "$1" ]]; }
-in_tree() { atspi tree "$app" 2>/dev/null | grep -qF "push button|验证|"; }
+# Read whole before it is searched: grep -q ends at the first match, and a reader still writing
+# would then fail the pipeline.
+in_tree() { grep -qF "push button|验证|" <<<"$(atspi tree "$app" 2>/dev/null)"; }
 
 # A compositor of this test's own, with its runtime folder and configuration in the test's folder.
 # The accessibility bus, started on demand by this session's D-Bus, keeps its socket there too
@@ -24,12 +26,7 @@ mkdir -m 700 "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME"
 dbus-update-activation-environment XDG_RUNTIME_DIR XDG_CONFIG_HOME
 weston --backend=headless-backend.so --socket=vantorix-e2e --idle-time=0 >"$work/weston.log" 2>&1 &
 compositor=$!
-stop_compositor() {
-    # weston ends with a failure status when it is stopped.
-    { kill "$compositor" && wait "$compositor"; } 2>/dev/null || true
-    cleanup
-}
-trap stop_compositor EXIT
+helpers+=("$compositor")
 compositor_listening() {
     kill -0 "$compositor" 2>/dev/null || fail "weston ended: $(tail -5 "$work/weston.log")"
     [[ -S $XDG_RUNTIME_DIR/vantorix-e2e ]]
@@ -39,6 +36,8 @@ export WAYLAND_DISPLAY=vantorix-e2e QT_QPA_PLATFORM=wayland
 unset DISPLAY
 
 start_server
+# The accessibility registry runs before the program starts, so that the program joins it.
+atspi running vantorix-login >/dev/null || true
 "$app_binary" >"$work/app.log" 2>&1 &
 app=$!
 wait_for "the window is in the accessibility tree" in_tree
