@@ -1,46 +1,45 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <span>
+#include <string>
 #include <string_view>
 
-// The four authentication modes.
-enum class AuthMode { UserPassword, Domain, Mac, Ip };
+#include "host/HostIdentity.h"
+#include "printservice/PrintServerClient.h"
+#include "settings/SettingsKeys.h"
 
-// Each mode's caption: what AuthModeSelect shows and what the settings file stores, always compared
-// by exact text.
-namespace authmode {
+// One login mode, declared once: what the window shows for it, what its request sends and what a
+// refusal says. The controller and the tasks read every mode from loginModes(); a new mode is one
+// more row there and its request in printservice.
+struct LoginMode {
+    // What AuthModeSelect shows and the settings file stores, always compared by exact text.
+    const char* caption;
+    // The label of the UserName field while the mode is chosen.
+    const char* fieldLabel;
+    // What the UserName field shows, asked from the workstation, with the text shown when it has
+    // none. Null for the mode in which the user types a name and password: the fields are then
+    // editable, and each must be filled before a request is sent.
+    std::optional<std::string> (*workstationValue)(host::HostIdentity& identity);
+    const char* noWorkstationValue;
+    // The request, with the name and password the press took (only the typed mode sends them).
+    printservice::AuthReply (*request)(const printservice::PrintServerClient& client,
+                                       const std::string& userName, const std::string& passWord,
+                                       const printservice::RequestTarget& target);
+    // A refusal: the line logged, its result code (login/ResultCodes.h) and its message.
+    const char* refusalLine;
+    int32_t refusalCode;
+    const char* refusalMessage;
+    // Whether a save of this mode records the domain: "DomainName" (the field's text) and
+    // "DomainUser" (the login name).
+    bool savesDomain;
 
-inline constexpr const char* kUserPassword = "用户名密码";
-inline constexpr const char* kDomain = "域名";
-inline constexpr const char* kMac = "Mac地址";
-inline constexpr const char* kIp = "IP地址";
+    bool typed() const { return workstationValue == nullptr; }
+};
 
-constexpr const char* captionOf(AuthMode mode) {
-    switch (mode) {
-        case AuthMode::UserPassword:
-            return kUserPassword;
-        case AuthMode::Domain:
-            return kDomain;
-        case AuthMode::Mac:
-            return kMac;
-        case AuthMode::Ip:
-            return kIp;
-    }
-    return kUserPassword;
-}
+// Every mode, in the order AuthModeSelect lists them.
+std::span<const LoginMode> loginModes();
 
-// The mode of a caption; nothing for any other text.
-constexpr std::optional<AuthMode> modeOf(std::string_view caption) {
-    for (const AuthMode mode :
-         {AuthMode::UserPassword, AuthMode::Domain, AuthMode::Mac, AuthMode::Ip}) {
-        if (caption == captionOf(mode)) {
-            return mode;
-        }
-    }
-    return std::nullopt;
-}
-
-}  // namespace authmode
-
-// The fixed printer entry for card-swipe output, always the first item of SelectPrinter.
-inline constexpr const char* kCardSwipeEntry = "刷卡输出";
+// The mode of a caption; null for any other text.
+const LoginMode* loginModeOf(std::string_view caption);

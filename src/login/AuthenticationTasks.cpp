@@ -1,11 +1,8 @@
 // The presses of Verify and Confirm: checked and started on the main thread, authenticated on the
-// controller's pool so that the window keeps answering while the server is asked, and shown back on
-// the main thread. A task is a function of its press alone and returns its outcome by value; its
-// continuation runs on the main thread only while the controller lives, and shows the outcome only
-// while its press is the latest.
-#include <QtConcurrent/QtConcurrentRun>
-#include <array>
-#include <type_traits>
+// pool of the controller's PressTasks so that the window keeps answering while the server is
+// asked, and shown back on the main thread. A job is a value of its press alone (the press, a copy
+// of the print server client, the press's cancel flag) and returns its outcome by value; only the
+// latest press's outcomes are shown.
 #include <unordered_set>
 
 #include "common/Log.h"
@@ -17,54 +14,15 @@
 #include "printservice/RequestResult.h"
 #include "printservice/ServerAddress.h"
 
-#if defined(__SANITIZE_THREAD__)
-#include <sanitizer/tsan_interface.h>
-#endif
-
 using namespace resultcode;
 using printservice::kNoReply;
 using printservice::kRefused;
 
 namespace {
 
-// QThreadPool hands a task to a thread it reuses under a lock inside Qt that ThreadSanitizer cannot
-// see. These two state that order for it: what the main thread prepared before a task was started
-// is written before the task reads it. They do nothing in other builds.
-#if defined(__SANITIZE_THREAD__)
-char handOffOrder;
-void handOver() {
-    __tsan_release(&handOffOrder);
-}
-void takeOver() {
-    __tsan_acquire(&handOffOrder);
-}
-#else
-void handOver() {}
-void takeOver() {}
-#endif
-
-// The three modes that identify the workstation itself: the request, the line logged when the
-// server refuses it, and the result code of that refusal.
-struct WorkstationMode {
-    AuthMode mode;
-    printservice::AuthReply (printservice::PrintServerClient::*request)(
-        const printservice::RequestTarget&) const;
-    const char* refusalLine;
-    int32_t refusalCode;
-};
-
-constexpr std::array<WorkstationMode, 3> kWorkstationModes = {{
-    {AuthMode::Domain, &printservice::PrintServerClient::ClientAuthenticationToServerByDomain,
-     "domain auth fail", kDomainRefused},
-    {AuthMode::Mac, &printservice::PrintServerClient::ClientAuthenticationToServerByMac,
-     "mac auth fail", kMacRefused},
-    {AuthMode::Ip, &printservice::PrintServerClient::ClientAuthenticationToServerByIP,
-     "ip auth fail", kIpRefused},
-}};
-
 // Card-swipe output first, then each named printer once, in the server's order; every record's id
-// and name logged. Made on the task's thread, so that a long list costs the window one swap. Stops
-// once *cancelled turns true: that outcome is never shown, and the exit waits for its task.
+// and name logged. Made on the job's thread, so that a long list costs the window one swap. Stops
+// once cancelled turns true: that outcome is never shown, and the exit waits for its job.
 std::vector<std::string> printerChoicesOf(const nlohmann::json& printers,
                                           const std::atomic<bool>& cancelled) {
     std::vector<std::string> choices{kCardSwipeEntry};
@@ -91,61 +49,48 @@ const char* messageOf(int32_t code) {
             return "请输入用户名";
         case kNoPassWord:
             return "请输入密码";
-        case kWrongPassWord:
-            return "用户名或密码错误";
-        case kDomainRefused:
-            return "域名验证失败";
-        case kMacRefused:
-            return "Mac地址验证失败";
-        case kIpRefused:
-            return "IP地址验证失败";
         case kNoConnection:
             return "连接服务器失败";
         default:
-            return "验证成功";
+            break;
     }
+    for (const LoginMode& mode : loginModes()) {
+        if (code == mode.refusalCode) {
+            return mode.refusalMessage;
+        }
+    }
+    return "验证成功";
 }
 
 }  // namespace
 
 UiViewController::Outcome UiViewController::ClienAuth(const Press& press,
-                                                      const std::atomic<bool>* cancelled) const {
+                                                      const printservice::PrintServerClient& client,
+                                                      const std::atomic<bool>* cancelled) {
     // Recorded as the current server, but the request goes to this press's server whatever another
     // press records meanwhile.
     HttpInterface::SetServerIp(press.server);
-    const printservice::RequestTarget target{press.server, cancelled};
-    const auto outcomeOf = [](const printservice::AuthReply& reply, int32_t refusalCode) {
-        if (reply.result == kRefused) {
-            return Outcome{refusalCode, nullptr, {}};
-        }
-        return reply.result == kNoReply ? Outcome{kNoConnection, nullptr, {}}
-                                        : Outcome{kSuccess, reply.printers, {}};
-    };
-    if (press.mode == AuthMode::UserPassword) {
+    if (!press.mode) {
+        // No request: the printers in force stay.
+        return {kSuccess, press.printers, {}};
+    }
+    const LoginMode& mode = *press.mode;
+    if (mode.typed()) {
         if (press.userName.empty()) {
             return {kNoUserName, nullptr, {}};
         }
         if (press.passWord.empty()) {
             return {kNoPassWord, nullptr, {}};
         }
-        const auto reply = client_.ClientAuthenticationToServerByUserNameAndPassWord(
-            press.userName, press.passWord, target);
-        if (reply.result == kRefused) {
-            Log("Printer %@", {"passwd auth fail"});
-        }
-        return outcomeOf(reply, kWrongPassWord);
     }
-    for (const WorkstationMode& candidate : kWorkstationModes) {
-        if (press.mode == candidate.mode) {
-            const auto reply = (client_.*candidate.request)(target);
-            if (reply.result == kRefused) {
-                Log(candidate.refusalLine);
-            }
-            return outcomeOf(reply, candidate.refusalCode);
-        }
+    const auto reply = mode.request(client, press.userName, press.passWord,
+                                    printservice::RequestTarget{press.server, cancelled});
+    if (reply.result == kRefused) {
+        Log("%@", {mode.refusalLine});
+        return {mode.refusalCode, nullptr, {}};
     }
-    // No request: the printers in force stay.
-    return {kSuccess, press.printers, {}};
+    return reply.result == kNoReply ? Outcome{kNoConnection, nullptr, {}}
+                                    : Outcome{kSuccess, reply.printers, {}};
 }
 
 void UiViewController::RefreshDisplay(Outcome outcome) {
@@ -161,14 +106,13 @@ void UiViewController::RefreshDisplay(Outcome outcome) {
     controls().setStringValue(TextOutlet::AuthMessageDisplay, messageOf(code));
 }
 
-std::optional<UiViewController::Press> UiViewController::pressNow(uint64_t number) {
+std::optional<UiViewController::Press> UiViewController::pressNow() const {
     const auto server = printservice::serverAddressOf(controls().stringValue(TextOutlet::ServerIP));
     if (!server) {
         return std::nullopt;
     }
     const auto caption = controls().objectValueOfSelectedItem(ListOutlet::AuthModeSelect);
-    return Press{number,
-                 caption ? authmode::modeOf(*caption) : std::nullopt,
+    return Press{caption ? loginModeOf(*caption) : nullptr,
                  *server,
                  controls().stringValue(TextOutlet::UserName),
                  controls().stringValue(TextOutlet::UserPassWord),
@@ -176,18 +120,19 @@ std::optional<UiViewController::Press> UiViewController::pressNow(uint64_t numbe
                  printers_};
 }
 
-SettingsValues UiViewController::acceptedValues(const Press& press) const {
-    SettingsValues values{press.serverIPMode,
-                          press.mode,
-                          press.server,
-                          press.userName,
-                          press.passWord,
-                          client_.identity().GetMacAddress(),
-                          std::nullopt,
-                          {},
-                          {}};
-    if (press.mode == AuthMode::Domain) {
-        values.domainUser = client_.identity().loginName();
+SettingsValues UiViewController::acceptedValues(const Press& press, host::HostIdentity& identity) {
+    SettingsValues values{
+        press.serverIPMode,
+        press.mode ? std::optional<std::string>(press.mode->caption) : std::nullopt,
+        press.server,
+        press.userName,
+        press.passWord,
+        identity.GetMacAddress(),
+        std::nullopt,
+        {},
+        {}};
+    if (press.mode && press.mode->savesDomain) {
+        values.domainUser = identity.loginName();
     }
     return values;
 }
@@ -195,10 +140,6 @@ SettingsValues UiViewController::acceptedValues(const Press& press) const {
 void UiViewController::acceptPrinters(std::shared_ptr<const nlohmann::json> printers) {
     printers_ = std::move(printers);
     HttpInterface::SetPrinterList(printers_);
-}
-
-bool UiViewController::shows(uint64_t press) const {
-    return press == latestPress_ && hasControls();
 }
 
 std::optional<UiViewController::Press> UiViewController::beginAuthentication(
@@ -210,11 +151,8 @@ std::optional<UiViewController::Press> UiViewController::beginAuthentication(
     controls().setHidden(TextOutlet::AuthMessageDisplay, false);
     // Every press, even one refused here, makes the outcomes of earlier presses stale: their
     // requests need not wait any longer.
-    if (latestCancelled_) {
-        latestCancelled_->store(true);
-        latestCancelled_.reset();
-    }
-    auto press = pressNow(++latestPress_);
+    tasks_.beginPress();
+    auto press = pressNow();
     if (!press) {
         // An address that was typed but names no server is told apart from a missing one.
         const bool missing =
@@ -225,41 +163,24 @@ std::optional<UiViewController::Press> UiViewController::beginAuthentication(
         return std::nullopt;
     }
     controls().setStringValue(TextOutlet::AuthMessageDisplay, statusText);
-    latestCancelled_ = std::make_shared<std::atomic<bool>>(false);
     return press;
 }
 
-template <typename Work, typename Shown>
-void UiViewController::runTask(Work work, Shown shown) {
-    using Result = std::invoke_result_t<Work>;
-    ++activeTasks_;
-    handOver();
-    QtConcurrent::run(&pool_, [work = std::move(work)]() mutable {
-        takeOver();
-        return work();
-    }).then(this, [this, shown = std::move(shown)](Result result) mutable {
-        --activeTasks_;
-        if (!closing_) {
-            shown(std::move(result));
-        }
-    });
-}
-
 void UiViewController::VerifyAuth() {
-    const auto press = beginAuthentication("正在刷新打印机...");
+    auto press = beginAuthentication("正在刷新打印机...");
     if (!press) {
         return;
     }
-    runTask(
-        [this, press = *press, cancelled = latestCancelled_] {
-            Outcome outcome = ClienAuth(press, cancelled.get());
+    tasks_.run(
+        [press = std::move(*press), client = client_, cancelled = tasks_.cancelFlag()] {
+            Outcome outcome = ClienAuth(press, client, cancelled.get());
             if (isTreatedAsSuccess(outcome.code) && outcome.printers) {
                 outcome.choices = printerChoicesOf(*outcome.printers, *cancelled);
             }
             return outcome;
         },
-        [this, number = press->number](Outcome outcome) {
-            if (!shows(number)) {
+        [this](Outcome outcome) {
+            if (!hasControls()) {
                 return;
             }
             const bool accepted = outcome.code == kSuccess;
@@ -274,7 +195,7 @@ void UiViewController::VerifyAuth() {
 }
 
 void UiViewController::ConfirmButton() {
-    const auto press = beginAuthentication("正在向服务器验证中...");
+    auto press = beginAuthentication("正在向服务器验证中...");
     if (!press) {
         return;
     }
@@ -282,16 +203,16 @@ void UiViewController::ConfirmButton() {
         Outcome outcome;
         SettingsValues values;
     };
-    runTask(
-        [this, press = *press, cancelled = latestCancelled_] {
-            Accepted accepted{ClienAuth(press, cancelled.get()), {}};
+    tasks_.run(
+        [press = std::move(*press), client = client_, cancelled = tasks_.cancelFlag()] {
+            Accepted accepted{ClienAuth(press, client, cancelled.get()), {}};
             if (accepted.outcome.code == kSuccess) {
-                accepted.values = acceptedValues(press);
+                accepted.values = acceptedValues(press, client.identity());
             }
             return accepted;
         },
-        [this, number = press->number](Accepted accepted) {
-            if (!shows(number)) {
+        [this](Accepted accepted) {
+            if (!hasControls()) {
                 return;
             }
             if (accepted.outcome.code != kSuccess) {
@@ -303,11 +224,14 @@ void UiViewController::ConfirmButton() {
             // waiting.
             accepted.values.chosenPrinter = controls().stringValue(ListOutlet::SelectPrinter);
             accepted.values.printers = std::move(accepted.outcome.printers);
-            runTask([this, values = std::move(accepted.values)] { return SaveDataToLocal(values); },
-                    [this, number](bool saved) {
-                        if (shows(number)) {
-                            showSaveOutcome(saved);
-                        }
-                    });
+            tasks_.run(
+                [store = store_, values = std::move(accepted.values)] {
+                    return SaveDataToLocal(store, values);
+                },
+                [this](bool saved) {
+                    if (hasControls()) {
+                        showSaveOutcome(saved);
+                    }
+                });
         });
 }

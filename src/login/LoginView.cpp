@@ -35,6 +35,9 @@ std::unique_ptr<Ui::LoginView> laidOut(QWidget* view) {
 
 LoginView::LoginView(QWidget* parent) : QWidget(parent), ui_(laidOut(this)) {
     ui_->SelectPrinter->setNames({QString::fromUtf8(kCardSwipeEntry)});
+    for (const LoginMode& mode : loginModes()) {
+        ui_->AuthModeSelect->addItem(QString::fromUtf8(mode.caption));
+    }
     // A value loaded from the settings file comes back whole on the next save; none is longer than
     // the file, while Qt's default limit would cut at 32,767 characters.
     for (QLineEdit* field : {ui_->ServerIP, ui_->UserName, ui_->UserPassWord}) {

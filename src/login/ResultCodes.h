@@ -3,7 +3,8 @@
 #include <cstdint>
 
 // The result codes of ClienAuth, which RefreshDisplay shows. They are the window's own: the results
-// of the requests they come from are in printservice/RequestResult.h.
+// of the requests they come from are in printservice/RequestResult.h. Each mode's refusal code and
+// its message are in its row of loginModes() (login/AuthModes.h).
 namespace resultcode {
 
 inline constexpr int32_t kSuccess = 0;

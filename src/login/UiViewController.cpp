@@ -9,13 +9,9 @@
 #include "common/SecretMask.h"
 #include "login/AuthModes.h"
 #include "login/LoginView.h"
-#include "settings/Aes256Text.h"
 #include "settings/SettingsKeys.h"
 
 namespace {
-
-// Authentication tasks: a newer press cancels the request before it, so a few threads suffice.
-constexpr int kTaskThreads = 4;
 
 // The program's end: the application's event loop ends with the status, and main returns it.
 void endEventLoop(int status) {
@@ -40,9 +36,7 @@ UiViewController::UiViewController(LoginView* view, LoginControls* givenControls
       givenControls_(givenControls),
       client_(std::move(services.client)),
       store_(std::move(services.store)),
-      exitProcess_(endEventLoop) {
-    pool_.setMaxThreadCount(kTaskThreads);
-}
+      exitProcess_(endEventLoop) {}
 
 UiViewController::UiViewController(LoginView& view, Services services)
     : UiViewController(&view, nullptr, std::move(services)) {
@@ -56,19 +50,7 @@ UiViewController::UiViewController(LoginView& view, Services services)
 UiViewController::UiViewController(LoginControls& controls, Services services)
     : UiViewController(nullptr, &controls, std::move(services)) {}
 
-UiViewController::~UiViewController() {
-    if (latestCancelled_) {
-        latestCancelled_->store(true);
-    }
-    // Every earlier request was cancelled by the press after it, so this ends within milliseconds.
-    pool_.waitForDone();
-    // The continuations of the tasks that ended meanwhile run now and show nothing: run, each takes
-    // its task's outcome as a continuation does, which hands it over from the task's thread.
-    closing_ = true;
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-}
-
-LoginView* UiViewController::view() const {
+LoginView* UiViewController::loginView() const {
     return view_;
 }
 
@@ -99,41 +81,31 @@ void UiViewController::comboBoxSelectionDidChange() {
     const std::optional<std::string> caption =
         controls().objectValueOfSelectedItem(ListOutlet::AuthModeSelect);
     Log("%@", {caption});
-    const std::optional<AuthMode> mode = caption ? authmode::modeOf(*caption) : std::nullopt;
+    const LoginMode* mode = caption ? loginModeOf(*caption) : nullptr;
 
-    // Outside the user name and password mode neither field can be changed. The user field shows
-    // the workstation's identity or why there is none, so it stays readable: read-only rather than
-    // disabled, so that Tab reaches it, screen readers read it and its text keeps its contrast.
-    const auto disableFields = [this] {
-        controls().setEditable(TextOutlet::UserName, false);
-        controls().setEnabled(TextOutlet::UserPassWord, false);
+    // Outside the typed mode neither field can be changed. The user field shows the workstation's
+    // identity or why there is none, so it stays readable: read-only rather than disabled, so that
+    // Tab reaches it, screen readers read it and its text keeps its contrast.
+    const auto allowTyping = [this](bool typed) {
+        controls().setEditable(TextOutlet::UserName, typed);
+        controls().setEnabled(TextOutlet::UserPassWord, typed);
     };
-    if (mode == AuthMode::UserPassword) {
-        controls().setStringValue(TextOutlet::authLabel, "用户名：");
-        controls().setEditable(TextOutlet::UserName, true);
-        controls().setEnabled(TextOutlet::UserPassWord, true);
+    if (!mode) {
+        Log("disable");
+        allowTyping(false);
+        return;
+    }
+    controls().setStringValue(TextOutlet::authLabel, mode->fieldLabel);
+    if (mode->typed()) {
+        allowTyping(true);
         controls().setStringValue(TextOutlet::UserName, user_name_.value_or(""));
         controls().setStringValue(TextOutlet::UserPassWord, pass_word_.value_or(""));
-    } else if (mode == AuthMode::Domain) {
-        controls().setStringValue(TextOutlet::authLabel, "域名：");
-        const auto domainUser = client_.identity().GetDomainAndUserName();
-        controls().setStringValue(TextOutlet::UserName,
-                                  domainUser ? domainUser->DomainName : "域名不存在");
-        disableFields();
-    } else if (mode == AuthMode::Mac) {
-        controls().setStringValue(TextOutlet::authLabel, "Mac地址：");
-        controls().setStringValue(TextOutlet::UserName,
-                                  client_.identity().GetMacAddress().value_or("获取mac地址失败"));
-        disableFields();
-    } else if (mode == AuthMode::Ip) {
-        controls().setStringValue(TextOutlet::authLabel, "IP地址：");
-        controls().setStringValue(TextOutlet::UserName,
-                                  client_.identity().getIpAddresses().value_or("无网络连接"));
-        disableFields();
-    } else {
-        Log("disable");
-        disableFields();
+        return;
     }
+    controls().setStringValue(
+        TextOutlet::UserName,
+        mode->workstationValue(client_.identity()).value_or(mode->noWorkstationValue));
+    allowTyping(false);
 }
 
 void UiViewController::GetLocalData() {
@@ -154,12 +126,17 @@ void UiViewController::GetLocalData() {
 
     if (const auto& mode = settings.serverIPMode) {
         serverIPMode_ = *mode;
-        if (*mode == "2") {
+    }
+    switch (settings.addressLock()) {
+        case AddressLock::Editable:
+            break;
+        case AddressLock::ReadOnly:
             controls().setEnabled(TextOutlet::ServerIP, false);
-        } else if (*mode == "3") {
+            break;
+        case AddressLock::Hidden:
             controls().setHidden(TextOutlet::ServerIP, true);
             controls().setHidden(TextOutlet::ServerIPLabel, true);
-        }
+            break;
     }
     if (const auto& server = settings.serverIp) {
         controls().setStringValue(TextOutlet::ServerIP, *server);
@@ -168,9 +145,9 @@ void UiViewController::GetLocalData() {
     if (const auto& userName = settings.userName) {
         controls().setStringValue(TextOutlet::UserName, *userName);
     }
-    if (const auto& enciphered = settings.passWord) {
-        Log("enpass = %@", {maskedOrNull(enciphered)});
-        const auto password = AES256::aes256_decrypt(*enciphered, kPasswordKey);
+    if (settings.passWord) {
+        Log("enpass = %@", {maskedOrNull(settings.passWord)});
+        const auto password = settings.password();
         Log("pass = %@", {maskedOrNull(password)});
         if (password) {
             controls().setStringValue(TextOutlet::UserPassWord, *password);
@@ -188,18 +165,17 @@ void UiViewController::GetLocalData() {
     }
 }
 
-bool UiViewController::SaveDataToLocal(const SettingsValues& values) const {
-    Log("%@", {values.mode ? std::optional<std::string>(authmode::captionOf(*values.mode))
-                           : std::nullopt});
+bool UiViewController::SaveDataToLocal(const SettingsStore& store, const SettingsValues& values) {
+    Log("%@", {values.authMode});
     const LoginSettings settings = settingsToSave(values);
     // The cipher of the fixed text "PassWord", never of the user's password: the same hex text on
     // every save, so the log shows which key the saves encipher with and reveals nothing else.
-    Log("endata = %@", {AES256::aes256_encrypt("PassWord", kPasswordKey)});
+    Log("endata = %@", {LoginSettings::cipherOf("PassWord")});
     Log("SaveData = %@", {maskSecrets(settings.dictionary())});
 
-    const std::string failure = store_.save(settings);
-    if (!failure.empty()) {
-        Log("save settings fail = %@", {failure});
+    const SaveResult saved = store.save(settings);
+    if (!saved.succeeded()) {
+        Log("save settings fail = %@", {saved.failure().reason});
         return false;
     }
     return true;
@@ -224,8 +200,6 @@ void UiViewController::VerifyCancel() {
 }
 
 void UiViewController::exitNormally() {
-    if (latestCancelled_) {
-        latestCancelled_->store(true);
-    }
+    tasks_.cancel();
     exitProcess_(0);
 }

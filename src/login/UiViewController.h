@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QThreadPool>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -13,26 +12,28 @@
 #include <string>
 #include <vector>
 
+#include "login/AuthModes.h"
 #include "login/LoginControls.h"
-#include "login/SettingsToSave.h"
+#include "login/PressTasks.h"
 #include "printservice/PrintServerClient.h"
 #include "settings/SettingsStore.h"
+#include "settings/SettingsToSave.h"
 
 class LoginView;
 
 // The login window's controller: fills the window from the saved settings at start, adapts the
 // fields to the chosen mode and carries out the three buttons. It owns what the window has shown
 // and loaded: the latest press, the printers of the latest accepted reply and the values read at
-// start. It touches the controls only on the main thread; authentications run as tasks on its own
-// pool, whose outcomes come back by value to the main thread while the controller lives.
+// start. It and all its members live on the main thread only. An authentication's job is a value of
+// the press it serves (the press, the print server client and the press's cancel flag) and runs on
+// the pool of its PressTasks, which brings the outcome back by value to the main thread.
 class UiViewController : public QObject {
 public:
     // One press of Verify or Confirm, taken on the main thread when the button is pressed: what its
     // request sends, and what its Confirm saves once the server has accepted it.
     struct Press {
-        // The controller's number of the press; only the latest press's outcome is shown.
-        uint64_t number = 0;
-        std::optional<AuthMode> mode;
+        // Null when no mode is chosen.
+        const LoginMode* mode = nullptr;
         // host[:port], as printservice::serverAddressOf gives it.
         std::string server;
         std::string userName;
@@ -56,9 +57,6 @@ public:
 
     // How long the window stays after a saved login before the process ends.
     static constexpr std::chrono::milliseconds kExitDelay{3000};
-    // The server-address mode when the settings give none: "1" editable, "2" read-only, "3" hidden.
-    static constexpr const char* kDefaultServerIPMode = "1";
-
     // What the controller works with besides its controls, each given at construction: the print
     // server client (whose workstation identity the mode fields show and the saves record) and the
     // settings store it loads from at start and saves to after a login.
@@ -76,24 +74,25 @@ public:
     UiViewController(LoginView& view, Services services);
     // A controller over given controls, which outlive it (tests use a fake); it has no view.
     UiViewController(LoginControls& controls, Services services);
-    // Cancels the requests still running and waits for its tasks, which then end within
-    // milliseconds: no task outlives its controller.
-    ~UiViewController() override;
+    // Its tasks are cancelled and waited for first: no task outlives its controller.
+    ~UiViewController() override = default;
 
     // The view, or nothing once it has been destroyed or when the controller has none.
-    LoginView* view() const;
+    LoginView* loginView() const;
 
     void test();
     void GetLocalData();
-    // Writes the given settings into the store; false when it could not. Runs off the main thread.
-    bool SaveDataToLocal(const SettingsValues& values) const;
+    // The operations of a press's jobs, on the pool: each takes all it works with as parameters.
+    // Writes the given settings into the store; false when it could not.
+    static bool SaveDataToLocal(const SettingsStore& store, const SettingsValues& values);
     // What a Confirm of the press saves once its server has accepted it, all but the chosen printer
-    // and the printer records, which are taken when the save is made. Runs off the main thread.
-    SettingsValues acceptedValues(const Press& press) const;
-
+    // and the printer records, which are taken when the save is made.
+    static SettingsValues acceptedValues(const Press& press, host::HostIdentity& identity);
     // Sends the press's authentication to the press's server; the request ends early, with
-    // kNoConnection, once *cancelled (when given) turns true. Runs off the main thread.
-    Outcome ClienAuth(const Press& press, const std::atomic<bool>* cancelled = nullptr) const;
+    // kNoConnection, once *cancelled (when given) turns true.
+    static Outcome ClienAuth(const Press& press, const printservice::PrintServerClient& client,
+                             const std::atomic<bool>* cancelled = nullptr);
+
     // Shows an outcome (main thread): its message, the focus, and the printer choices it carries.
     void RefreshDisplay(Outcome outcome);
 
@@ -110,14 +109,16 @@ public:
     void mouseUp();
     void comboBoxSelectionDidChange();
 
+    // The tasks of the presses; tests wait on their signals.
+    const PressTasks& tasks() const { return tasks_; }
+
     // Test seams (main thread): what ends the process (by default the application's event loop
-    // ends with the status, and main returns it), the delay of that end after a saved login (the
-    // program keeps kExitDelay), and how many authentication tasks have not finished yet.
+    // ends with the status, and main returns it), and the delay of that end after a saved login
+    // (the program keeps kExitDelay).
     void setExitHandlerForTesting(std::function<void(int)> handler) {
         exitProcess_ = std::move(handler);
     }
     void setExitDelayForTesting(std::chrono::milliseconds delay) { exitDelay_ = delay; }
-    int activeTasksForTesting() const { return activeTasks_; }
 
 private:
     // The one of the two that is given, and the services.
@@ -125,20 +126,12 @@ private:
     // The controls: the view's while it lives, or those given. Use them only while hasControls().
     LoginControls& controls() const;
     bool hasControls() const;
-    // Whether the outcome of that press may still be shown: it is the latest, and there are
-    // controls to show it in.
-    bool shows(uint64_t press) const;
 
     // The part of Verify and Confirm on the main thread: nothing when the server address is not a
-    // host[:port], or after a saved login. Cancels the request of the press before.
+    // host[:port], or after a saved login. Every press cancels the tasks of the press before.
     std::optional<Press> beginAuthentication(const char* statusText);
-    // Runs work on the pool and then, on the main thread while the controller lives, shown with
-    // its result.
-    template <typename Work, typename Shown>
-    void runTask(Work work, Shown shown);
-    // The press the controls hold now, with the given number: nothing when the server address is
-    // not a host[:port].
-    std::optional<Press> pressNow(uint64_t number);
+    // The press the controls hold now: nothing when the server address is not a host[:port].
+    std::optional<Press> pressNow() const;
     // The printers of an accepted outcome that is shown become those in force.
     void acceptPrinters(std::shared_ptr<const nlohmann::json> printers);
     void showSaveOutcome(bool saved);
@@ -148,26 +141,20 @@ private:
     // The view, which its Qt parent owns; or, for a controller without a view, the given controls.
     QPointer<LoginView> view_;
     LoginControls* givenControls_ = nullptr;
-    // Never changed after construction, so tasks may ask and save through them.
+    // Copied into the jobs that ask and save through them.
     const printservice::PrintServerClient client_;
     const SettingsStore store_;
     std::function<void(int)> exitProcess_;
     std::chrono::milliseconds exitDelay_ = kExitDelay;
     std::optional<std::string> user_name_;
     std::optional<std::string> pass_word_;
-    std::string serverIPMode_ = kDefaultServerIPMode;
+    std::string serverIPMode_ = LoginSettings::kEditableServerIPMode;
     // The printer records of the latest accepted reply that was shown; HttpInterface's printer
     // list follows them.
     std::shared_ptr<const nlohmann::json> printers_;
-    uint64_t latestPress_ = 0;
-    // The cancel flag of the latest press's request; a newer press or the exit sets it.
-    std::shared_ptr<std::atomic<bool>> latestCancelled_;
-    int activeTasks_ = 0;
     // A login has been saved and the process ends shortly.
     bool loginSaved_ = false;
-    // The controller is being destroyed: outcomes are neither shown nor continued.
-    bool closing_ = false;
-    // The authentication tasks. A few threads suffice, as a newer press cancels the request of the
-    // one before and a cancelled request ends within milliseconds.
-    QThreadPool pool_;
+    // Last, so that it goes first: its tasks are cancelled and have ended before the rest of the
+    // controller goes.
+    PressTasks tasks_{this};
 };

@@ -29,7 +29,8 @@ using Multi = std::unique_ptr<CURLM, MultiDeleter>;
 
 struct Reply {
     CURL* handle = nullptr;
-    std::string* body = nullptr;
+    const vantorix_transport_request* request = nullptr;
+    size_t size = 0;
     // Why the write callback stopped the transfer; empty while it has not.
     std::string refused;
 };
@@ -45,12 +46,13 @@ size_t appendBody(char* data, size_t size, size_t count, void* user) {
         reply->refused = "the server answered with status " + std::to_string(status);
         return 0;
     }
-    if (length > printservice::kMaxReplyBytes - reply->body->size()) {
+    if (length > printservice::kMaxReplyBytes - reply->size) {
         reply->refused =
             "the reply is longer than " + std::to_string(printservice::kMaxReplyBytes) + " bytes";
         return 0;
     }
-    reply->body->append(data, length);
+    reply->size += length;
+    reply->request->take_body(reply->request->context, data, length);
     return length;
 }
 
@@ -63,18 +65,21 @@ bool curlReady() {
     return ready;
 }
 
-// Runs the transfer to its end, or until *cancelled turns true: between short waits on its socket
-// it looks at the flag. (curl's progress callback is called only about once a second while a
+// Runs the transfer to its end, or until the request is cancelled: between short waits on its
+// socket it asks. (curl's progress callback is called only about once a second while a
 // server stays silent, too seldom to cancel promptly.) The transfer's result;
 // CURLE_ABORTED_BY_CALLBACK when it was cancelled.
-CURLcode perform(CURL* handle, const std::atomic<bool>* cancelled) {
+CURLcode perform(CURL* handle, const vantorix_transport_request& request) {
+    const auto cancelled = [&request] {
+        return request.is_cancelled != nullptr && request.is_cancelled(request.context) != 0;
+    };
     const Multi multi(curl_multi_init());
     if (!multi || curl_multi_add_handle(multi.get(), handle) != CURLM_OK) {
         return CURLE_OUT_OF_MEMORY;
     }
     int running = 1;
     CURLcode result = CURLE_ABORTED_BY_CALLBACK;
-    while (running > 0 && !(cancelled != nullptr && cancelled->load())) {
+    while (running > 0 && !cancelled()) {
         if (curl_multi_perform(multi.get(), &running) != CURLM_OK ||
             (running > 0 &&
              curl_multi_poll(multi.get(), nullptr, 0, kCancelCheckMs, nullptr) != CURLM_OK)) {
@@ -94,26 +99,26 @@ CURLcode perform(CURL* handle, const std::atomic<bool>* cancelled) {
 
 }  // namespace
 
-extern "C" [[gnu::visibility("default")]] bool vantorix_transport_get(
-    const printservice::TransportRequest& request, std::string* body, std::string* failure) {
-    failure->clear();
+extern "C" [[gnu::visibility("default")]] int vantorix_transport_get(
+    const vantorix_transport_request* request) {
+    const auto fail = [request](const std::string& reason) {
+        request->take_failure(request->context, reason.c_str());
+        return 0;
+    };
     if (!curlReady()) {
-        *failure = "libcurl cannot be initialised";
-        return false;
+        return fail("libcurl cannot be initialised");
     }
     const Easy easy(curl_easy_init());
     if (!easy) {
-        *failure = "libcurl cannot make a transfer";
-        return false;
+        return fail("libcurl cannot make a transfer");
     }
-    body->clear();
-    Reply reply{easy.get(), body, {}};
+    Reply reply{easy.get(), request, 0, {}};
     char error[CURL_ERROR_SIZE] = "";
     CURL* handle = easy.get();
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, error);
-    curl_easy_setopt(handle, CURLOPT_URL, request.url);
+    curl_easy_setopt(handle, CURLOPT_URL, request->url);
     // Only the scheme the address names: an https request never goes out as plain HTTP.
-    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, request.scheme);
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, request->scheme);
     curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
     // The system's trust store (libcurl's default bundle and folder) decides; nothing turns
@@ -123,21 +128,23 @@ extern "C" [[gnu::visibility("default")]] bool vantorix_transport_get(
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
     // Requests run on worker threads; curl must not use signals for its time-outs there.
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, request.timeoutMs);
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, request->timeout_ms);
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, appendBody);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &reply);
-    const CURLcode result = perform(handle, request.cancelled);
+    const CURLcode result = perform(handle, *request);
     long status = 0;
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
     if (result == CURLE_OK && status == kHttpOk) {
-        return true;
+        return 1;
     }
     if (!reply.refused.empty()) {
-        *failure = reply.refused;
-    } else if (result == CURLE_OK) {
-        *failure = "the server answered with status " + std::to_string(status);
-    } else if (result != CURLE_ABORTED_BY_CALLBACK) {
-        *failure = error[0] != '\0' ? error : curl_easy_strerror(result);
+        return fail(reply.refused);
     }
-    return false;
+    if (result == CURLE_OK) {
+        return fail("the server answered with status " + std::to_string(status));
+    }
+    if (result != CURLE_ABORTED_BY_CALLBACK) {
+        return fail(error[0] != '\0' ? error : curl_easy_strerror(result));
+    }
+    return 0;
 }

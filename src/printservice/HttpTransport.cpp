@@ -63,12 +63,28 @@ ReplyBody getReplyBody(const std::string& url, const char* scheme,
     if (get == nullptr || left.count() <= 0) {
         return {};
     }
-    std::string body;
-    std::string failure;
-    if (!get({url.c_str(), scheme, static_cast<long>(left.count()), cancelled}, &body, &failure)) {
-        return {std::nullopt, std::move(failure)};
+    struct Taken {
+        const std::atomic<bool>* cancelled;
+        std::string body;
+        std::string failure;
+    } taken{cancelled, {}, {}};
+    const vantorix_transport_request request{
+        url.c_str(),
+        scheme,
+        static_cast<long>(left.count()),
+        &taken,
+        [](void* context) {
+            const auto* cancelledBy = static_cast<const Taken*>(context)->cancelled;
+            return cancelledBy != nullptr && cancelledBy->load() ? 1 : 0;
+        },
+        [](void* context, const char* bytes, size_t size) {
+            static_cast<Taken*>(context)->body.append(bytes, size);
+        },
+        [](void* context, const char* reason) { static_cast<Taken*>(context)->failure = reason; }};
+    if (get(&request) == 0) {
+        return {std::nullopt, std::move(taken.failure)};
     }
-    return {std::move(body), {}};
+    return {std::move(taken.body), {}};
 }
 
 void setTransportModuleForTesting(std::string path) {

@@ -1,5 +1,6 @@
 #include "settings/LoginSettings.h"
 
+#include "settings/Aes256Text.h"
 #include "settings/SettingsKeys.h"
 
 namespace {
@@ -69,4 +70,22 @@ nlohmann::json LoginSettings::dictionary() const {
         dictionary[kSelectedPrinter] = *selectedPrinter;
     }
     return dictionary;
+}
+
+AddressLock LoginSettings::addressLock() const {
+    if (serverIPMode == "2") {
+        return AddressLock::ReadOnly;
+    }
+    if (serverIPMode == "3") {
+        return AddressLock::Hidden;
+    }
+    return AddressLock::Editable;
+}
+
+std::optional<std::string> LoginSettings::password() const {
+    return passWord ? AES256::aes256_decrypt(*passWord, kPasswordKey) : std::nullopt;
+}
+
+std::optional<std::string> LoginSettings::cipherOf(const std::string& password) {
+    return AES256::aes256_encrypt(password, kPasswordKey);
 }

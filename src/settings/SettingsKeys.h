@@ -20,3 +20,7 @@ inline constexpr const char* kSelectedPrinter = "SelectedPrinter";
 inline constexpr const char* kCardSwipeId = "FLUSHCARD_OUTPUT";
 
 }  // namespace settingskeys
+
+// The fixed printer entry for card-swipe output: the first item of SelectPrinter, and the printer
+// name a save stores for it (with settingskeys::kCardSwipeId as its id).
+inline constexpr const char* kCardSwipeEntry = "刷卡输出";

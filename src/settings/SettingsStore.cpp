@@ -2,8 +2,10 @@
 
 #include <plist/plist.h>
 
+#include <filesystem>
 #include <memory>
 
+#include "common/Log.h"
 #include "common/PropertyList.h"
 #include "common/PropertyListIntegers.h"
 #include "settings/SettingsKeys.h"
@@ -36,14 +38,26 @@ plist_t dictionaryNode(const LoginSettings& settings) {
     return dictionary;
 }
 
+// Whether a file, or a link, is at the path: what a save replaces.
+bool fileOrLinkAt(const std::string& path) {
+    std::error_code error;
+    const auto status = std::filesystem::symlink_status(path, error);
+    return std::filesystem::is_regular_file(status) || std::filesystem::is_symlink(status);
+}
+
 // The file's top-level dictionary as stored, read through the same checks as at start; a new
-// empty one when there is none to keep.
+// empty one when there is none to keep. A file there that cannot be read so is logged, as the save
+// replaces it with one that holds only the login settings.
 Node existingRoot(const std::string& path) {
-    if (const auto bytes = plistfile::readBytes(path)) {
+    const auto bytes = plistfile::readBytes(path);
+    if (bytes) {
         Node root = plistfile::parseRoot(*bytes);
-        if (root && plist_dict_get_size(root.get()) > 0) {
-            return root;
+        if (root) {
+            return plist_dict_get_size(root.get()) > 0 ? std::move(root) : Node(plist_new_dict());
         }
+    }
+    if (bytes || fileOrLinkAt(path)) {
+        Log("replace unreadable settings file = %@", {path});
     }
     return Node(plist_new_dict());
 }
@@ -59,7 +73,7 @@ const nlohmann::json* SettingsStore::settingsDictionaryOf(const nlohmann::json& 
     return found != file.end() && found->is_object() ? &*found : nullptr;
 }
 
-std::string SettingsStore::save(const LoginSettings& settings) const {
+SaveResult SettingsStore::save(const LoginSettings& settings) const {
     const Node root = existingRoot(path_);
     // A file may name the key more than once (a binary list can); every copy goes, or the next
     // load could find an old one instead of this save.
@@ -73,13 +87,19 @@ std::string SettingsStore::save(const LoginSettings& settings) const {
     plist_to_xml(root.get(), &xml, &length);
     const std::unique_ptr<char, decltype(&plist_to_xml_free)> text(xml, &plist_to_xml_free);
     if (!text) {
-        return "the settings could not be encoded";
+        return SaveFailure{SaveFailure::Cause::Unencodable, "the settings could not be encoded"};
     }
 
     if (length > plistfile::kMaxFileSize) {
         // A file larger than the start reads would be lost to the next load and the next save.
-        return "the settings file would be larger than " + std::to_string(plistfile::kMaxFileSize) +
-               " bytes";
+        return SaveFailure{SaveFailure::Cause::TooLarge,
+                           "the settings file would be larger than " +
+                               std::to_string(plistfile::kMaxFileSize) + " bytes"};
     }
-    return settingsfile::writeSharedFile(path_, std::string_view(text.get(), length));
+    std::string failure =
+        settingsfile::writeSharedFile(path_, std::string_view(text.get(), length));
+    if (!failure.empty()) {
+        return SaveFailure{SaveFailure::Cause::NotWritten, std::move(failure)};
+    }
+    return {};
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "settings/LoginSettings.h"
+#include "settings/SaveResult.h"
 
 // The login settings file at one path: a property list whose top-level dictionary holds the login
 // settings under "vantorix", beside the keys of other programs. Holds nothing but the path, so one
@@ -26,9 +27,8 @@ public:
     // Stores the settings under "vantorix", replacing what was stored there whole and keeping
     // every other top-level key with its exact value. The old file is read through the same checks
     // as load(); one that cannot be read safely as a dictionary is replaced by one holding only
-    // "vantorix". The file is written as writeSharedFile writes it. Returns an empty text on
-    // success, else the reason it could not be written.
-    std::string save(const LoginSettings& settings) const;
+    // "vantorix", with a log line. The file is written as writeSharedFile writes it.
+    SaveResult save(const LoginSettings& settings) const;
 
 private:
     std::string path_;

@@ -20,6 +20,6 @@ namespace settingsfile {
 // alone, and nothing waits on it. No temporary file outlives a save that fails, and each save
 // removes the user's own ones that killed saves left. A write beyond the file size limit fails
 // instead of ending the process. Returns an empty text on success, else the reason.
-std::string writeSharedFile(const std::string& path, std::string_view bytes);
+[[nodiscard]] std::string writeSharedFile(const std::string& path, std::string_view bytes);
 
 }  // namespace settingsfile

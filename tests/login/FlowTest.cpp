@@ -281,7 +281,7 @@ TEST_F(LoginFlow, AMissingServerAddressStopsBeforeAnyRequest) {
     controller.ConfirmButton();
     EXPECT_EQ(messages(), (Lines{"请输入服务器地址", "请输入服务器地址"}));
     EXPECT_EQ(controls.firstResponder(), TextOutlet::ServerIP);
-    EXPECT_EQ(controller.activeTasksForTesting(), 0);
+    EXPECT_TRUE(controller.tasks().settled());
     EXPECT_TRUE(log.lines().empty());
 }
 
@@ -473,6 +473,7 @@ TEST_F(LoginFlow, AnAddressIsSentAndSavedAsHostAndPortOrNotSentAtAll) {
     const std::string port = address.substr(address.find(':') + 1);
     server.reply(200, kAccepted);
     chooseMode("Mac地址");
+    // One row of each way through the flow; every form of address is tabled in the address tests.
     const std::string missing = "请输入服务器地址";
     const std::string malformed = "服务器地址格式不正确";
     const struct {
@@ -481,32 +482,11 @@ TEST_F(LoginFlow, AnAddressIsSentAndSavedAsHostAndPortOrNotSentAtAll) {
         std::string refusal = {};
     } cases[] = {
         {address, address},
-        {" \t" + address + " \n", address},
-        // An input method's full-width colon and digits: sent and saved in ASCII.
-        {"127.0.0.1\uFF1A" + port, "127.0.0.1:" + port},
-        {"\uFF11\uFF12\uFF17.0.0.1:" + port + "\u3000", "127.0.0.1:" + port},
-        {"http://" + address, address},
-        {"HtTp://" + address + "/", address},
-        {address + "/", address},
+        // Sent and saved in its plain form, not as typed.
+        {" HtTp://" + address + "/ ", address},
         {"localhost:" + port, "localhost:" + port},
         {"", "", missing},
-        {"   ", "", missing},
-        {"\u3000", "", missing},
-        {address + "/x?y=1#", "", malformed},
-        {address + "/vantorix", "", malformed},
-        {address + "?y=1", "", malformed},
-        {address + "#", "", malformed},
-        {address + "//", "", malformed},
-        {"http://http://" + address, "", malformed},
         {"ftp://" + address, "", malformed},
-        {"user@" + address, "", malformed},
-        {"127.0.0.1 :" + port, "", malformed},
-        {"127.0.0.1\x01:" + port, "", malformed},
-        {"127.0.0.1:0", "", malformed},
-        {"127.0.0.1:65536", "", malformed},
-        {"127.0.0.1:99999", "", malformed},
-        {"127.0.0.1:", "", malformed},
-        {"host:1/path", "", malformed},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("typed: " + c.typed);

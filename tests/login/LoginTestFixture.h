@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <chrono>
@@ -26,11 +27,14 @@ inline void passTimersOf(std::chrono::milliseconds delay) {
     EXPECT_TRUE(QTest::qWaitFor([&fired] { return fired; }, 20000));
 }
 
-// Turns the event loop until the controller runs no task or the timeout has passed; whether its
-// tasks ended.
+// Turns the event loop until every task of the controller has been shown or dropped, or the
+// timeout has passed; whether they were.
 inline bool tasksEnded(const UiViewController& controller, int timeoutMs) {
-    return QTest::qWaitFor([&controller] { return controller.activeTasksForTesting() == 0; },
-                           timeoutMs);
+    if (controller.tasks().settled()) {
+        return true;
+    }
+    QSignalSpy settled(&controller.tasks(), &PressTasks::allSettled);
+    return settled.wait(timeoutMs);
 }
 
 // Starts the real window the way the program does: the delegate takes it, it shows, the launch

@@ -17,8 +17,7 @@ TEST_F(LoginTest, AControllerGoneBeforeTheDelayedExitTakesTheExitWithIt) {
     // Events are handled but no timer fires, so the exit is still pending when the controller goes.
     // The pause between turns leaves the task's thread the processor.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (controller->activeTasksForTesting() != 0 &&
-           std::chrono::steady_clock::now() < deadline) {
+    while (!controller->tasks().settled() && std::chrono::steady_clock::now() < deadline) {
         QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

@@ -43,8 +43,9 @@ const char* outletName(Outlet outlet) {
 RecordingControls::RecordingControls() {
     // The window as its layout file makes it.
     controls_[TextOutlet::ServerIPLabel].text = "服务器地址：";
-    controls_[ListOutlet::AuthModeSelect].items = {authmode::kUserPassword, authmode::kDomain,
-                                                   authmode::kMac, authmode::kIp};
+    for (const LoginMode& mode : loginModes()) {
+        controls_[ListOutlet::AuthModeSelect].items.emplace_back(mode.caption);
+    }
     controls_[ListOutlet::AuthModeSelect].selected = 0;
     controls_[ListOutlet::SelectPrinter].items = {kCardSwipeEntry};
     controls_[ListOutlet::SelectPrinter].selected = 0;

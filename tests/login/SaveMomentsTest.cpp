@@ -81,7 +81,7 @@ UNPRIVILEGED_SCENARIO(SaveWithoutProc) {
     const SettingsStore store(argument.at("settingsFile").get<std::string>());
     int failed = 0;
     for (int i = 0; i < argument.at("times").get<int>(); ++i) {
-        failed += store.save(LoginSettings::of({{"UserName", "张三"}})).empty() ? 0 : 1;
+        failed += store.save(LoginSettings::of({{"UserName", "张三"}})).succeeded() ? 0 : 1;
     }
     // The process's end reads /proc again (LeakSanitizer does, in a sanitizer build).
     if (withoutProc) {

@@ -11,22 +11,18 @@ constexpr const char* kEmptyPasswordCipher = "fb1a42ab707f02e9db887250f60973c0";
 
 // The values of a confirmed user-name-and-password login with the card-swipe entry chosen.
 SettingsValues confirmedValues() {
-    return {"1",       AuthMode::UserPassword, "192.0.2.10", "张三",
-            "打印123", "00:0A:FF:10:3C:07",    std::nullopt, "刷卡输出",
-            nullptr};
+    return {"1",          "用户名密码", "192.0.2.10", "张三", "打印123", "00:0A:FF:10:3C:07",
+            std::nullopt, "刷卡输出",   nullptr};
 }
 
 class SaveSettings : public LoginTest {
 protected:
-    SaveSettings() : controller(controls, services()) {}
-
+    SettingsStore store() const { return SettingsStore(settingsFile.string()); }
     nlohmann::json saved() const {
         const auto settings = savedSettings();
         EXPECT_TRUE(settings);
         return settings.value_or(nlohmann::json());
     }
-
-    UiViewController controller;
 };
 
 }  // namespace
@@ -81,7 +77,7 @@ TEST(SettingsDictionary, HoldsTheValuesWithTheEncipheredPasswordAndThePrinterId)
          nlohmann::json::object()},
         {"domain mode",
          [](SettingsValues& v) {
-             v.mode = AuthMode::Domain;
+             v.authMode = "域名";
              v.userName = "CORP";
              v.domainUser = "alice";
          },
@@ -91,7 +87,7 @@ TEST(SettingsDictionary, HoldsTheValuesWithTheEncipheredPasswordAndThePrinterId)
           {"DomainUser", "alice"}}},
         {"no mode, no MAC, no password, hidden server field",
          [](SettingsValues& v) {
-             v.mode.reset();
+             v.authMode.reset();
              v.mac.reset();
              v.passWord.clear();
              v.serverIPMode = "3";
@@ -118,7 +114,7 @@ TEST(SettingsDictionary, HoldsTheValuesWithTheEncipheredPasswordAndThePrinterId)
 }
 
 TEST_F(SaveSettings, WritesTheDictionaryAndLogsItMasked) {
-    EXPECT_TRUE(controller.SaveDataToLocal(confirmedValues()));
+    EXPECT_TRUE(UiViewController::SaveDataToLocal(store(), confirmedValues()));
     const nlohmann::json expected = settingsToSave(confirmedValues()).dictionary();
     EXPECT_EQ(saved(), expected);
     const Lines lines = log.lines();
@@ -130,13 +126,13 @@ TEST_F(SaveSettings, WritesTheDictionaryAndLogsItMasked) {
 
 TEST_F(SaveSettings, ALaterSaveReplacesTheWholeDictionary) {
     SettingsValues domain = confirmedValues();
-    domain.mode = AuthMode::Domain;
+    domain.authMode = "域名";
     domain.domainUser = "alice";
-    ASSERT_TRUE(controller.SaveDataToLocal(domain));
+    ASSERT_TRUE(UiViewController::SaveDataToLocal(store(), domain));
     EXPECT_EQ(saved().at("DomainUser"), "alice");
     SettingsValues ip = confirmedValues();
-    ip.mode = AuthMode::Ip;
-    ASSERT_TRUE(controller.SaveDataToLocal(ip));
+    ip.authMode = "IP地址";
+    ASSERT_TRUE(UiViewController::SaveDataToLocal(store(), ip));
     EXPECT_FALSE(saved().contains("DomainName"));
     EXPECT_FALSE(saved().contains("DomainUser"));
 }
@@ -150,7 +146,7 @@ TEST_F(SaveSettings, ValuesAnotherToolWroteKeepTheirMeaningAndDigits) {
         loading.GetLocalData();
         SettingsValues values = confirmedValues();
         values.serverIPMode = loading.serverIPMode();
-        ASSERT_TRUE(controller.SaveDataToLocal(values));
+        ASSERT_TRUE(UiViewController::SaveDataToLocal(store(), values));
         EXPECT_EQ(saved().at("ServerIP_Mode"), std::to_string(mode));
     }
     // Printer ids beyond the signed 64-bit range, and negative ones, reach the file digit for
@@ -161,7 +157,7 @@ TEST_F(SaveSettings, ValuesAnotherToolWroteKeepTheirMeaningAndDigits) {
         values.printers = std::make_shared<const nlohmann::json>(
             nlohmann::json::array({{{"id", id}, {"name", "四楼"}}}));
         values.chosenPrinter = "四楼";
-        ASSERT_TRUE(controller.SaveDataToLocal(values));
+        ASSERT_TRUE(UiViewController::SaveDataToLocal(store(), values));
         EXPECT_EQ(saved().at("SelectedPrinter").dump(), id.dump());
         EXPECT_NE(readFile(settingsFile).find("<integer>" + id.dump() + "</integer>"),
                   std::string::npos);
@@ -174,7 +170,7 @@ TEST_F(SaveSettings, WhatIsSavedIsWhatTheNextStartShows) {
     values.printers = std::make_shared<const nlohmann::json>(
         nlohmann::json::array({{{"id", "P-1"}, {"name", "一楼"}}}));
     values.chosenPrinter = "一楼";
-    ASSERT_TRUE(controller.SaveDataToLocal(values));
+    ASSERT_TRUE(UiViewController::SaveDataToLocal(store(), values));
 
     RecordingControls next;
     UiViewController restarted(next, services());

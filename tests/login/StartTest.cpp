@@ -70,6 +70,22 @@ TEST_F(Start, TheRealWindowShowsTheSavedSettings) {
     EXPECT_EQ(delegate.uiViewController()->pass_word(), "打印123");
 }
 
+TEST_F(Start, TheRealWindowListsEveryLoginModeOnceInTheTablesOrder) {
+    QMainWindow window;
+    AppDelegate delegate(services());
+    launchWindow(delegate, window);
+    Lines listed;
+    auto* modes = child<QComboBox>(window, "AuthModeSelect");
+    for (int row = 0; row < modes->count(); ++row) {
+        listed.push_back(modes->itemText(row).toStdString());
+    }
+    Lines declared;
+    for (const LoginMode& mode : loginModes()) {
+        declared.emplace_back(mode.caption);
+    }
+    EXPECT_EQ(listed, declared);
+}
+
 TEST_F(Start, TheSavedModeStartsTheWindowInThatModesState) {
     identity->mac = "00:0A:FF:10:3C:07";
     nlohmann::json saved = kSaved;

@@ -13,9 +13,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// Longer than any wait of these tests: a request that ends while they wait was cancelled.
+constexpr std::chrono::milliseconds kNeverTimesOut = 1h;
+
 class UnresponsiveServer : public LoginTest {
 protected:
-    UnresponsiveServer() : controller(controls, services()) {
+    UnresponsiveServer() : controller(controls, services(kNeverTimesOut)) {
         controller.setExitHandlerForTesting([](int) { ADD_FAILURE() << "the window ended"; });
         controller.test();
     }
@@ -40,7 +43,7 @@ TEST_F(UnresponsiveServer, TheWindowKeepsAnsweringWhileVerifyWaits) {
     int ticksWhileWaiting = 0;
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&] {
-        if (controller.activeTasksForTesting() > 0 && silent.connected()) {
+        if (!controller.tasks().settled() && silent.connected()) {
             ++ticksWhileWaiting;
         }
     });
@@ -55,17 +58,13 @@ TEST_F(UnresponsiveServer, TheWindowKeepsAnsweringWhileVerifyWaits) {
 
 namespace {
 
-// A server that takes the request and never answers; closed turns true once the client hangs up.
+// A server that takes the request and never answers; closed turns true once the client hangs up
+// (and stays false when the connection ends at the server's own limit).
 struct SilentServer {
     std::atomic<bool> closed{false};
-    RawServer server{[this](RawServer::Connection& connection) {
-        connection.waitForClose();
-        closed = true;
-    }};
+    RawServer server{
+        [this](RawServer::Connection& connection) { closed = connection.waitForClose(); }};
 };
-
-// Well below the request bound: a request that ends within it was cancelled, not timed out.
-constexpr int kCancelledWithinMs = 5000;
 
 }  // namespace
 
@@ -80,19 +79,19 @@ TEST_F(UnresponsiveServer, ANewerPressCancelsTheRequestStillWaiting) {
     // Even a press that sends nothing itself.
     controls[TextOutlet::ServerIP].text = "";
     controller.VerifyAuth();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return silent.closed.load(); }, kCancelledWithinMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return silent.closed.load(); }, 20000));
     EXPECT_TRUE(tasksEnded(controller, 20000));
     EXPECT_EQ(controls[TextOutlet::AuthMessageDisplay].text, "请输入服务器地址");
 }
 
 TEST_F(LoginTest, AControllerGoneHasCancelledAndEndedItsTasks) {
     SilentServer silent;
-    auto controller = std::make_unique<UiViewController>(controls, services());
+    auto controller = std::make_unique<UiViewController>(controls, services(kNeverTimesOut));
     controls[TextOutlet::ServerIP].text = silent.server.address();
     controls[TextOutlet::UserName].text = "张三";
     controls[TextOutlet::UserPassWord].text = "pw";
     controller->VerifyAuth();
     ASSERT_TRUE(QTest::qWaitFor([&] { return silent.server.connected(); }, 20000));
     controller.reset();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return silent.closed.load(); }, kCancelledWithinMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return silent.closed.load(); }, 20000));
 }

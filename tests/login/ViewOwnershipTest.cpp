@@ -26,16 +26,16 @@ protected:
 TEST_F(ViewOwnership, TheWindowMayGoBeforeTheDelegate) {
     launchWindow(*delegate, *window);
     const UiViewController* controller = delegate->uiViewController();
-    ASSERT_NE(controller->view(), nullptr);
+    ASSERT_NE(controller->loginView(), nullptr);
     window.reset();
-    EXPECT_EQ(controller->view(), nullptr);
+    EXPECT_EQ(controller->loginView(), nullptr);
     // A controller that owned the view would delete it a second time here.
     delegate.reset();
 }
 
 TEST_F(ViewOwnership, AWindowThatOutlivesTheDelegateCallsNothingAnyMore) {
     launchWindow(*delegate, *window);
-    const QPointer<QWidget> view = delegate->uiViewController()->view();
+    const QPointer<QWidget> view = delegate->uiViewController()->loginView();
     delegate.reset();
     ASSERT_TRUE(view) << "the window owns the view";
 
@@ -66,6 +66,6 @@ TEST_F(ViewOwnership, ATaskThatEndsAfterTheWindowHasGoneShowsNothing) {
     held.letGo();
     // The accepted reply's printers and message have no window to go to: the task just ends.
     EXPECT_TRUE(tasksEnded(*controller, 5000));
-    EXPECT_EQ(controller->view(), nullptr);
+    EXPECT_EQ(controller->loginView(), nullptr);
     delegate.reset();
 }

@@ -40,7 +40,7 @@ constexpr int kRounds = 200;
     for (int i = 0; i < 100000; ++i) {
         if (!SettingsStore(path)
                  .save(LoginSettings::of(i % 2 == 0 ? newSettings : oldSettings))
-                 .empty()) {
+                 .succeeded()) {
             ::_exit(1);
         }
         saves.fetch_add(1);
@@ -85,7 +85,7 @@ TEST(KilledSave, LeavesTheOldOrTheNewSettingsAndTheNextSaveWorks) {
 
     // How long one save takes here, so that the kills spread over whole saves.
     const auto started = Clock::now();
-    ASSERT_EQ(SettingsStore(path).save(LoginSettings::of(oldSettings)), "");
+    ASSERT_TRUE(SettingsStore(path).save(LoginSettings::of(oldSettings)).succeeded());
     const auto saveTime =
         std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started);
 
@@ -130,7 +130,7 @@ TEST(KilledSave, LeavesTheOldOrTheNewSettingsAndTheNextSaveWorks) {
     for (const auto& name : folderListing(dir.path())) {
         age(dir.file(name), std::chrono::minutes(2));
     }
-    ASSERT_EQ(SettingsStore(path).save(LoginSettings::of(newSettings)), "");
+    ASSERT_TRUE(SettingsStore(path).save(LoginSettings::of(newSettings)).succeeded());
     EXPECT_EQ(folderListing(dir.path()), std::vector<std::string>{"VirtualFile"});
 }
 
@@ -181,6 +181,6 @@ TEST(KilledSave, ASaveRemovesOnlyTheUsersOwnStaleTemporaryFiles) {
         }
     }
     std::sort(kept.begin(), kept.end());
-    ASSERT_EQ(SettingsStore(path).save(LoginSettings::of({{"UserName", "张三"}})), "");
+    ASSERT_TRUE(SettingsStore(path).save(LoginSettings::of({{"UserName", "张三"}})).succeeded());
     EXPECT_EQ(folderListing(dir.path()), kept);
 }

@@ -1,6 +1,7 @@
 // The settings store over a file of its own: what it loads, and what a save keeps and replaces.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <limits>
 
@@ -33,14 +34,14 @@ TEST_F(SettingsStoreTest, LoadsADictionaryAndNothingElse) {
 }
 
 TEST_F(SettingsStoreTest, WhatIsSavedIsLoadedBack) {
-    ASSERT_EQ(store.save(LoginSettings::of(kSettings)), "");
+    ASSERT_TRUE(store.save(LoginSettings::of(kSettings)).succeeded());
     EXPECT_EQ(store.load(), (json{{"vantorix", kSettings}}));
 }
 
 TEST_F(SettingsStoreTest, OtherTopLevelKeysOfTheFileAreKeptExactly) {
     writeFile(path(), readFile(fixture("settings-binary.plist")));
     std::filesystem::permissions(path(), std::filesystem::perms(0640));
-    ASSERT_EQ(store.save(LoginSettings::of(kSettings)), "");
+    ASSERT_TRUE(store.save(LoginSettings::of(kSettings)).succeeded());
     const auto root = store.load();
     ASSERT_TRUE(root);
     EXPECT_EQ(root->at("OtherTool"), (json{{"Count", 3}, {"Enabled", true}}));
@@ -48,15 +49,39 @@ TEST_F(SettingsStoreTest, OtherTopLevelKeysOfTheFileAreKeptExactly) {
     EXPECT_EQ(std::filesystem::status(path()).permissions(), std::filesystem::perms(0640));
 }
 
-TEST_F(SettingsStoreTest, AFileThatIsNotASettingsFileIsReplaced) {
-    writeFile(path(), xmlPlist(json::array({"x"})));
-    ASSERT_EQ(store.save(LoginSettings::of(kSettings)), "");
-    EXPECT_EQ(store.load(), (json{{"vantorix", kSettings}}));
+TEST_F(SettingsStoreTest, AFileThatCannotBeReadIsReplacedWithALogLine) {
+    const std::string replaced = "replace unreadable settings file = " + path().string();
+    const struct {
+        const char* name;
+        std::optional<std::string> content;  // nothing: no file
+        bool logged;
+    } cases[] = {
+        {"no file", std::nullopt, false},
+        {"a settings file", xmlPlist({{"vantorix", {{"UserName", "李四"}}}}), false},
+        {"an empty dictionary", xmlPlist(json::object()), false},
+        {"a list", xmlPlist(json::array({"x"})), true},
+        {"no property list", std::string("<plist>damaged"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(path());
+        if (c.content) {
+            writeFile(path(), *c.content);
+        }
+        const LogCapture log;
+        ASSERT_TRUE(store.save(LoginSettings::of(kSettings)).succeeded());
+        EXPECT_EQ(store.load(), (json{{"vantorix", kSettings}}));
+        const auto lines = log.lines();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), replaced), c.logged ? 1 : 0);
+    }
 }
 
 TEST_F(SettingsStoreTest, ASaveIntoAMissingFolderFailsWithItsReason) {
     const SettingsStore missing(dir.file("missing-folder/VirtualFile").string());
-    EXPECT_NE(missing.save(LoginSettings::of(kSettings)), "");
+    const SaveResult saved = missing.save(LoginSettings::of(kSettings));
+    ASSERT_FALSE(saved.succeeded());
+    EXPECT_EQ(saved.failure().cause, SaveFailure::Cause::NotWritten);
+    EXPECT_NE(saved.failure().reason, "");
     EXPECT_FALSE(std::filesystem::exists(dir.file("missing-folder")));
 }
 
@@ -68,7 +93,7 @@ TEST_F(SettingsStoreTest, TheSettingsValuesComeBackAsSaved) {
         const LoginSettings saved{
             "2",    "192.0.2.10:8080", "张三",       "b0f29a48", "域名", "00:0A:FF:10:3C:07",
             "CORP", "alice",           "二楼打印机", id};
-        ASSERT_EQ(store.save(saved), "");
+        ASSERT_TRUE(store.save(saved).succeeded());
         const auto root = store.load();
         ASSERT_TRUE(root);
         EXPECT_EQ(LoginSettings::of(root->at("vantorix")), saved);
@@ -92,5 +117,27 @@ TEST(LoginSettings, ValuesOfAnotherKindAreAbsent) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored.dump());
         EXPECT_EQ(LoginSettings::of(c.stored).dictionary(), c.kept);
+    }
+}
+
+// The address lock of each stored server-address mode: a text or a number of another tool, and
+// anything else leaves the field editable.
+TEST(LoginSettings, TheServerAddressModeSetsTheLock) {
+    const struct {
+        json stored;
+        AddressLock lock;
+    } cases[] = {
+        {json::object(), AddressLock::Editable},
+        {{{"ServerIP_Mode", "1"}}, AddressLock::Editable},
+        {{{"ServerIP_Mode", "2"}}, AddressLock::ReadOnly},
+        {{{"ServerIP_Mode", 2}}, AddressLock::ReadOnly},
+        {{{"ServerIP_Mode", "3"}}, AddressLock::Hidden},
+        {{{"ServerIP_Mode", 3}}, AddressLock::Hidden},
+        {{{"ServerIP_Mode", "3 "}}, AddressLock::Editable},
+        {{{"ServerIP_Mode", "9"}}, AddressLock::Editable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.dump());
+        EXPECT_EQ(LoginSettings::of(c.stored).addressLock(), c.lock);
     }
 }

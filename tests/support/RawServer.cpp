@@ -63,10 +63,14 @@ bool RawServer::Connection::send(std::string_view data) {
     return true;
 }
 
-void RawServer::Connection::waitForClose() {
+bool RawServer::Connection::waitForClose() {
     char buffer[4096];
-    while (readable(fd_, deadline_) && ::recv(fd_, buffer, sizeof buffer, 0) > 0) {
+    while (readable(fd_, deadline_)) {
+        if (::recv(fd_, buffer, sizeof buffer, 0) <= 0) {
+            return true;
+        }
     }
+    return false;
 }
 
 void RawServer::Connection::reset() {

@@ -24,8 +24,8 @@ public:
 
         // Sends all of data; false once the client has gone or a limit is reached.
         bool send(std::string_view data);
-        // Returns when the client closes its end, or at the connection's limit.
-        void waitForClose();
+        // Returns when the client closes its end (true), or at the connection's limit (false).
+        bool waitForClose();
         // Ends the connection with a reset instead of an orderly close.
         void reset();
 

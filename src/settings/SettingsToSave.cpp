@@ -1,7 +1,5 @@
-#include "login/SettingsToSave.h"
+#include "settings/SettingsToSave.h"
 
-#include "login/AuthModes.h"
-#include "settings/Aes256Text.h"
 #include "settings/SettingsKeys.h"
 
 namespace {
@@ -29,14 +27,12 @@ std::optional<nlohmann::json> printerIdOf(const nlohmann::json& printers,
 LoginSettings settingsToSave(const SettingsValues& values) {
     LoginSettings settings;
     settings.serverIPMode = values.serverIPMode;
-    if (values.mode) {
-        settings.authMode = authmode::captionOf(*values.mode);
-    }
+    settings.authMode = values.authMode;
     settings.serverIp = values.server;
     settings.userName = values.userName;
-    settings.passWord = AES256::aes256_encrypt(values.passWord, kPasswordKey);
+    settings.passWord = LoginSettings::cipherOf(values.passWord);
     settings.mac = values.mac;
-    if (values.mode == AuthMode::Domain) {
+    if (values.domainUser) {
         settings.domainName = values.userName;
         settings.domainUser = values.domainUser;
     }
