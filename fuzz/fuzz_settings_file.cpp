@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzsupport::writeScratch(settingsPath, data, size);
     const SettingsStore store(settingsPath);
     const LoginSettings settings = settingsOf(store.load()).value_or(LoginSettings{});
-    if (!store.save(settings).empty()) {
+    if (!store.save(settings).succeeded()) {
         std::abort();
     }
     if (settingsOf(store.load()) != settings) {
