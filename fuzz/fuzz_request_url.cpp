@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The typed scheme, host and port: the port follows the last ":" after the host (after "]" for
     // IPv6).
     const bool https = printservice::isHttpsAddress(*server);
-    require(https == startsWithHttps(trimmedFront(typed)));
+    require(https == startsWithHttps(trimmedFront(printservice::asciiFormOf(typed))));
     const std::string hostAndPort = server->substr(https ? std::string_view("https://").size() : 0);
     const size_t hostEnd =
         hostAndPort.front() == '[' ? hostAndPort.find(']') + 1 : hostAndPort.find(':');

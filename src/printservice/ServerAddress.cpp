@@ -20,36 +20,6 @@ bool isAsciiAlnum(char c) {
     return isDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-// The text with each full-width form of an ASCII character (UTF-8 EF BC 81 to EF BD 9E, that is
-// U+FF01 to U+FF5E) and the ideographic space (E3 80 80) replaced by that ASCII character.
-std::string asciiFormOf(std::string_view typed) {
-    std::string ascii;
-    ascii.reserve(typed.size());
-    for (size_t i = 0; i < typed.size(); ++i) {
-        const auto byte = [&typed](size_t at) {
-            return at < typed.size() ? static_cast<unsigned char>(typed[at]) : 0u;
-        };
-        if (byte(i) == 0xE3 && byte(i + 1) == 0x80 && byte(i + 2) == 0x80) {
-            ascii += ' ';
-            i += 2;
-            continue;
-        }
-        if (byte(i) == 0xEF && (byte(i + 1) == 0xBC || byte(i + 1) == 0xBD) &&
-            byte(i + 2) >= 0x80 && byte(i + 2) <= 0xBF) {
-            // U+FF01 + n stands for 0x21 + n.
-            const unsigned codePoint =
-                0xF000u | ((byte(i + 1) & 0x3Fu) << 6) | (byte(i + 2) & 0x3Fu);
-            if (codePoint >= 0xFF01 && codePoint <= 0xFF5E) {
-                ascii += static_cast<char>(codePoint - 0xFF01 + 0x21);
-                i += 2;
-                continue;
-            }
-        }
-        ascii += typed[i];
-    }
-    return ascii;
-}
-
 std::string_view trimmed(std::string_view text) {
     while (!text.empty() && isBlank(text.front())) {
         text.remove_prefix(1);
@@ -120,6 +90,34 @@ bool isHostName(std::string_view text) {
 }
 
 }  // namespace
+
+std::string asciiFormOf(std::string_view typed) {
+    std::string ascii;
+    ascii.reserve(typed.size());
+    for (size_t i = 0; i < typed.size(); ++i) {
+        const auto byte = [&typed](size_t at) {
+            return at < typed.size() ? static_cast<unsigned char>(typed[at]) : 0u;
+        };
+        if (byte(i) == 0xE3 && byte(i + 1) == 0x80 && byte(i + 2) == 0x80) {
+            ascii += ' ';
+            i += 2;
+            continue;
+        }
+        if (byte(i) == 0xEF && (byte(i + 1) == 0xBC || byte(i + 1) == 0xBD) &&
+            byte(i + 2) >= 0x80 && byte(i + 2) <= 0xBF) {
+            // U+FF01 + n stands for 0x21 + n.
+            const unsigned codePoint =
+                0xF000u | ((byte(i + 1) & 0x3Fu) << 6) | (byte(i + 2) & 0x3Fu);
+            if (codePoint >= 0xFF01 && codePoint <= 0xFF5E) {
+                ascii += static_cast<char>(codePoint - 0xFF01 + 0x21);
+                i += 2;
+                continue;
+            }
+        }
+        ascii += typed[i];
+    }
+    return ascii;
+}
 
 bool isHttpsAddress(std::string_view address) {
     return startsWithScheme(address, kHttps);

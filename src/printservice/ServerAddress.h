@@ -16,6 +16,11 @@ namespace printservice {
 // spaces), so that no typed text can change what the request asks for.
 std::optional<std::string> serverAddressOf(std::string_view typed);
 
+// The text with each full-width form of an ASCII character that input methods type (UTF-8 EF BC 81
+// to EF BD 9E, that is U+FF01 to U+FF5E) and the ideographic space (E3 80 80) replaced by that
+// ASCII character: how serverAddressOf reads what was typed.
+std::string asciiFormOf(std::string_view typed);
+
 // Whether a server address (serverAddressOf) names https.
 bool isHttpsAddress(std::string_view address);
 
