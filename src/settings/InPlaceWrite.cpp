@@ -6,16 +6,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
+
+#include "settings/FailureReason.h"
 
 namespace settingsfile {
 namespace {
 
 constexpr const char* kNotPutBack = "; the old content could not be put back";
-
-std::string reason(const char* what, int error) {
-    return std::string(what) + ": " + std::strerror(error);
-}
 
 // The bytes of the file that the new ones will cover, the only ones a failed write can change.
 bool readCovered(int fd, std::string& bytes) {
@@ -70,7 +67,7 @@ std::string writeInPlace(const folderentry::Entry& entry, std::string_view bytes
                                         O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!file) {
         return errno == ELOOP ? "the settings file is a link of another user"
-                              : reason("cannot open the settings file", errno);
+                              : failureReason("cannot open the settings file", errno);
     }
     struct stat info {};
     if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -82,14 +79,15 @@ std::string writeInPlace(const folderentry::Entry& entry, std::string_view bytes
     const off_t oldLength = info.st_size;
     std::string covered(std::min(static_cast<size_t>(oldLength), bytes.size()), '\0');
     if (!readCovered(file.get(), covered)) {
-        return reason("cannot read the settings file", errno);
+        return failureReason("cannot read the settings file", errno);
     }
     // Nothing has changed yet when the reservation fails, but a partial one may have grown the
     // file.
     if (const int error =
             bytes.empty() ? 0 : ::posix_fallocate(file.get(), 0, static_cast<off_t>(bytes.size()));
         error != 0) {
-        const std::string failure = reason("cannot reserve room for the settings file", error);
+        const std::string failure =
+            failureReason("cannot reserve room for the settings file", error);
         return ::ftruncate(file.get(), oldLength) == 0 ? failure : failure + kNotPutBack;
     }
     const size_t written = writeFromStart(file.get(), bytes);
@@ -97,7 +95,7 @@ std::string writeInPlace(const folderentry::Entry& entry, std::string_view bytes
         ::fsync(file.get()) == 0) {
         return {};
     }
-    const std::string failure = reason("cannot write the settings file", errno);
+    const std::string failure = failureReason("cannot write the settings file", errno);
     return restore(file.get(), covered, written, oldLength) ? failure : failure + kNotPutBack;
 }
 

@@ -7,9 +7,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include "common/FolderEntry.h"
+#include "settings/FailureReason.h"
 #include "settings/InPlaceWrite.h"
 #include "settings/NewFileMode.h"
 #include "settings/TemporaryFile.h"
@@ -21,10 +21,6 @@ using folderentry::Entry;
 using folderentry::Fd;
 
 constexpr const char* kNotARegularFile = "the settings file is not a regular file";
-
-std::string reason(const char* what) {
-    return std::string(what) + ": " + std::strerror(errno);
-}
 
 // A write past the file size limit (RLIMIT_FSIZE) raises SIGXFSZ, which ends the process unless
 // it is handled. Held back from this thread while the save runs, it only makes the write fail
@@ -78,14 +74,15 @@ bool isRefusal(int error) {
 Outcome replaceByRename(const Entry& entry, std::string_view bytes, const struct stat* trustedOld) {
     auto file = TemporaryFile::create(entry);
     if (!file) {
-        return {reason("cannot create a file in the settings folder"), isRefusal(errno)};
+        return {failureReason("cannot create a file in the settings folder", errno),
+                isRefusal(errno)};
     }
     if (writeFromStart(file->fd(), bytes) != bytes.size() ||
         !giveFinalMode(file->fd(), trustedOld) || ::fsync(file->fd()) != 0) {
-        return {reason("cannot write the new settings file")};
+        return {failureReason("cannot write the new settings file", errno)};
     }
     if (!file->replaceEntry()) {
-        return {reason("cannot replace the settings file"), isRefusal(errno)};
+        return {failureReason("cannot replace the settings file", errno), isRefusal(errno)};
     }
     syncFolder(entry);
     return {};
@@ -97,7 +94,7 @@ std::string writeSharedFile(const std::string& path, std::string_view bytes) {
     const FileSizeSignalHeld signalHeld;
     const auto entry = folderentry::locate(path);
     if (!entry) {
-        return reason("cannot open the settings folder");
+        return failureReason("cannot open the settings folder", errno);
     }
     removeStaleTemporaries(*entry);
     struct stat old {};
